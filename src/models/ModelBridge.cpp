@@ -141,14 +141,26 @@ PreviewResult ModelBridge::PreviewObject(const std::optional<json::Json> &root, 
                                          int seconds, const TriggerInputs &triggerInputs) const
 {
     PreviewResult result;
+    result.openStatus =
+        StepObject(root, soIndex, request, seconds, triggerInputs,
+                   [&](int second, std::uint8_t phase, std::span<const std::uint8_t> states) {
+                       result.steps.push_back(PreviewStep{second, phase, {states.begin(), states.end()}});
+                   });
+    return result;
+}
+
+std::optional<std::int32_t> ModelBridge::StepObject(const std::optional<json::Json> &root, int soIndex,
+                                                    int request, int seconds,
+                                                    const TriggerInputs &triggerInputs,
+                                                    const StepSink &sink) const
+{
     const json::Json *vantor5 = VantorObject(root);
     if (vantor5 == nullptr)
-        return result;
+        return std::nullopt;
     const ModelShape shape = ModelShape::Of(*vantor5);
     const OpenModel model(library_, *vantor5);
-    result.openStatus = model.Status();
     if (model.Status() != VANTOR_MODEL_OK)
-        return result;
+        return model.Status();
     const std::size_t directions = soIndex >= 0 && soIndex < shape.objects
                                        ? static_cast<std::size_t>(shape.objectDirections[soIndex])
                                        : 0;
@@ -161,10 +173,11 @@ PreviewResult ModelBridge::PreviewObject(const std::optional<json::Json> &root, 
         std::fill(states.begin(), states.end(), 0);
         std::uint8_t phase = 0;
         if (library_.Next(soIndex, request, triggers.empty() ? nullptr : triggers.data(), &phase,
-                          states.empty() ? nullptr : states.data()) == VANTOR_MODEL_OK)
-            result.steps.push_back(PreviewStep{second, phase, states});
+                          states.empty() ? nullptr : states.data()) == VANTOR_MODEL_OK &&
+            sink)
+            sink(second, phase, states);
     }
-    return result;
+    return model.Status();
 }
 
 } // namespace vantor

@@ -87,6 +87,17 @@ public:
     PreviewResult PreviewObject(const std::optional<json::Json> &root, int soIndex, int request, int seconds,
                                 const TriggerInputs &triggerInputs = {}) const;
 
+    // Receives one second whose `next` returned 0; `states` is valid during the call.
+    using StepSink =
+        std::function<void(int second, std::uint8_t phase, std::span<const std::uint8_t> states)>;
+
+    // As PreviewObject, but hands every kept second to `sink` instead of storing it,
+    // so a caller can keep the steps in its own compact form. Returns the status of
+    // `open`; nothing when there was no configuration to open.
+    std::optional<std::int32_t> StepObject(const std::optional<json::Json> &root, int soIndex, int request,
+                                           int seconds, const TriggerInputs &triggerInputs,
+                                           const StepSink &sink) const;
+
 private:
     const ModelLibrary &library_;
 };

@@ -4,7 +4,10 @@
 
 #include "ToolCommand.h"
 
+#include <QCoreApplication>
+
 #include <iostream>
+#include <memory>
 
 namespace vantor::tool {
 
@@ -15,9 +18,14 @@ int RunDevice(const Args &args); // read, write, write-file, flash
 int RunNew(const Args &args);
 int RunRoundtrip(const Args &args);
 int RunSimulate(const Args &args);
+int RunTimeline(const Args &args);
 
 // Pelmar-3 ("revur") documents for new and roundtrip.
 json::Json NewPelmarDocument();
 std::optional<json::Json> RoundtripPelmar(const json::Json &root, std::string *error);
+
+// The application object of a run: commands that draw (timeline) get a GUI
+// application on the offscreen platform, the others a plain one.
+std::unique_ptr<QCoreApplication> CreateToolApplication(int &argc, char **argv);
 
 } // namespace vantor::tool

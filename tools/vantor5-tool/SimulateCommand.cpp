@@ -3,6 +3,7 @@
 // controller shows, second by second.
 
 #include "Commands.h"
+#include "TriggerRules.h"
 
 #include "controller/ConfigDocument.h"
 #include "models/ModelLibrary.h"
@@ -41,63 +42,6 @@ constexpr const char *kLegend =
     "Обозначения: R красный, G зелёный, g зелёный при конфликте, F зелёный мигающий, Y жёлтый,\n"
     "U красный с жёлтым, A все красные (КК), W жёлтый мигающий (ЖМ), - выключен (ОС), . нет сигнала,\n"
     "? другое значение.\n";
-
-std::optional<long long> ParseInteger(const std::string &text, long long low, long long high)
-{
-    long long value = 0;
-    const char *end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || rest != end || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
-// "--triggers 1,3,2@10-20,4@7": trigger numbers (1-based) active in every second, or
-// only in a range of seconds (counted from 0) or a single second.
-struct TriggerRule {
-    long long trigger = 0;
-    long long from = 0;
-    long long to = kMaxSeconds;
-};
-
-std::optional<std::vector<TriggerRule>> ParseTriggers(const std::string &text, std::string *error)
-{
-    std::vector<TriggerRule> rules;
-    std::stringstream list(text);
-    for (std::string item; std::getline(list, item, ',');) {
-        TriggerRule rule;
-        const auto at = item.find('@');
-        const auto number = ParseInteger(item.substr(0, at), 1, 1'000'000);
-        bool ok = number.has_value();
-        if (ok)
-            rule.trigger = *number;
-        if (ok && at != std::string::npos) {
-            const std::string span = item.substr(at + 1);
-            const auto dash = span.find('-');
-            const auto from = ParseInteger(span.substr(0, dash), 0, kMaxSeconds);
-            const auto to =
-                dash == std::string::npos ? from : ParseInteger(span.substr(dash + 1), 0, kMaxSeconds);
-            ok = from && to && *from <= *to;
-            if (ok)
-                rule.from = *from, rule.to = *to;
-        }
-        if (!ok) {
-            *error = "неверное описание триггеров «" + item +
-                     "»: нужен номер триггера, например 2, или номер и секунды, например 2@10-20";
-            return std::nullopt;
-        }
-        rules.push_back(rule);
-    }
-    return rules;
-}
-
-void ApplyTriggers(const std::vector<TriggerRule> &rules, long long second, std::vector<std::uint8_t> &inputs)
-{
-    std::fill(inputs.begin(), inputs.end(), std::uint8_t{0});
-    for (const auto &rule : rules)
-        if (second >= rule.from && second <= rule.to && rule.trigger <= static_cast<long long>(inputs.size()))
-            inputs[static_cast<std::size_t>(rule.trigger - 1)] = 1;
-}
 
 // "HH:MM[:SS]" or a number of seconds.
 std::optional<std::uint32_t> ParseTime(const std::string &text)

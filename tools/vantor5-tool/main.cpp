@@ -20,6 +20,7 @@ const std::vector<ToolCommand> &AllCommands()
         {"roundtrip", "прочитать и снова записать конфигурацию устройства, как это делает конфигуратор",
          RunRoundtrip},
         {"simulate", "прогнать конфигурацию Vantor-5 через модель контроллера по секундам", RunSimulate},
+        {"timeline", "временная диаграмма цикла в CSV, PNG или SVG", RunTimeline},
     };
     return commands;
 }
@@ -45,7 +46,7 @@ void PrintOverview(std::ostream &out)
 int main(int argc, char *argv[])
 {
     using namespace vantor::tool;
-    QCoreApplication app(argc, argv); // device commands need the event loop
+    const auto app = CreateToolApplication(argc, argv); // device commands need the event loop
     if (argc < 2) {
         PrintOverview(std::cerr);
         return kExitUsage;
