@@ -173,6 +173,44 @@ void PaintTimeline(QPainter &painter, const TimelinePicture &picture, const QRec
     painter.restore();
 }
 
+QString TimelineStateName(std::uint8_t state)
+{
+    switch (state) {
+    case 0: return QStringLiteral("нет сигнала");
+    case 1: return QStringLiteral("красный");
+    case 2: return QStringLiteral("зелёный");
+    case 3: return QStringLiteral("зелёный при конфликте");
+    case 4: return QStringLiteral("зелёный мигающий");
+    case 5: return QStringLiteral("жёлтый");
+    case 6: return QStringLiteral("красный с жёлтым");
+    case 253: return QStringLiteral("все красные");
+    case 254: return QStringLiteral("жёлтый мигающий");
+    case 255: return QStringLiteral("выключен");
+    default: return QStringLiteral("состояние %1").arg(state);
+    }
+}
+
+QString TimelineToolTip(const TimelinePicture &picture, const QPoint &point)
+{
+    const int rows = static_cast<int>(picture.labels.size());
+    if (point.y() < kRowsTop || point.x() < 10)
+        return {};
+    const int row = (point.y() - kRowsTop) / kRowHeight;
+    if (row >= rows)
+        return {};
+    const QString &label = picture.labels[row];
+    if (point.x() < kAxisX)
+        return label;
+    const int step = (point.x() - kAxisX) / kSecondWidth;
+    if (picture.steps == nullptr || step >= picture.steps->Count())
+        return {};
+    return QStringLiteral("%1: %2 с, Ф%3, %4")
+        .arg(label)
+        .arg(picture.steps->Second(step))
+        .arg(picture.steps->Phase(step))
+        .arg(TimelineStateName(picture.steps->State(step, row)));
+}
+
 bool SaveTimelinePng(const TimelinePicture &picture, const QString &path, QString *error)
 {
     const QSize size = TimelinePictureSize(picture);

@@ -13,6 +13,7 @@
 #include "models/CycleTimeline.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -51,6 +52,13 @@ int TimelineSecondAt(int x, int seconds);
 // Paints the part of the picture inside `exposed` (picture coordinates), white
 // background included. Nothing is painted without rows.
 void PaintTimeline(QPainter &painter, const TimelinePicture &picture, const QRect &exposed);
+
+// The Russian name of a signal state ("зелёный мигающий"); "нет сигнала" for 0.
+QString TimelineStateName(std::uint8_t state);
+
+// What the picture shows at a point: the full name of a row's direction over its
+// label; the direction, second, phase and state over a cell; empty elsewhere.
+QString TimelineToolTip(const TimelinePicture &picture, const QPoint &point);
 
 // The whole picture as a PNG (24-bit) or an SVG drawing of the same geometry. False
 // with a Russian message when there is nothing to draw, the picture is too large for

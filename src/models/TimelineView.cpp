@@ -1,7 +1,9 @@
 #include "models/TimelineView.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace vantor {
 
@@ -23,6 +25,19 @@ void TimelinePaintBox::SetPicture(const TimelinePicture &picture)
 QSize TimelinePaintBox::sizeHint() const
 {
     return TimelinePictureSize(picture_);
+}
+
+bool TimelinePaintBox::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QString text = TimelineToolTip(picture_, help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, this);
+    return true;
 }
 
 void TimelinePaintBox::paintEvent(QPaintEvent *event)

@@ -24,6 +24,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override; // tool tips: direction names, second, phase and state
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -266,6 +266,25 @@ TEST(TimelinePainter, WithoutStepsDrawsAxesAndLabelsOnly)
     EXPECT_TRUE(label);
 }
 
+TEST(TimelinePainter, ToolTipsNameTheDirectionSecondPhaseAndState)
+{
+    const PaintFixture f;
+    struct Case {
+        QPoint point;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{20, 50}, "1Т"}, // the label of row 0
+        {{TimelineX(1) + 2, 42 + 18 + 9}, "2П: 1 с, Ф1, зелёный мигающий"},
+        {{TimelineX(3) + 6, 50}, "1Т: 3 с, Ф2, жёлтый мигающий"},
+        {{TimelineX(4) + 2, 50}, ""}, // past the last step
+        {{20, 42 + 18 * 2 + 1}, ""},  // below the rows
+        {{TimelineX(1), 30}, ""},     // the time scale
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TimelineToolTip(f.picture, c.point), QString::fromUtf8(c.text)) << c.text;
+}
+
 TEST(TimelinePainter, SavesPngSvgAndCsvByExtension)
 {
     QTemporaryDir dir;
