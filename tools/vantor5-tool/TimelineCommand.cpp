@@ -59,8 +59,9 @@ int RunTimeline(const Args &args)
     parser.AddOption("--triggers", "LIST",
                      "активные триггеры: номера через запятую, с секундами — 2@10-20 или 2@7");
     parser.AddOption("-o|--output", "OUT", "файл .csv, .png или .svg");
-    parser.AddOption("--library", "PATH",
-                     "библиотека модели (по умолчанию libvantor_model.so рядом с программой)");
+    parser.AddOption(
+        "--library", "PATH",
+        "библиотека модели (по умолчанию libvantor_model.so рядом с программой или в ../lib/vantor5)");
     if (auto exit = ParseArguments(parser, args, 1, 1))
         return *exit;
 
@@ -98,7 +99,8 @@ int RunTimeline(const Args &args)
     // Objects, cycles and directions need no block models; the ones installed are
     // used when present, as the configurator does.
     if (VantorModels().empty())
-        LoadModelPlugins(QCoreApplication::applicationDirPath(), [](const PluginLoadError &) {});
+        LoadModelPlugins(ModelLibrary::ComponentsFolder(QCoreApplication::applicationDirPath()),
+                         [](const PluginLoadError &) {});
     TVantorConfig config;
     if (!LoadConfigJson(config, *root, &error))
         return BadInput(document, error);
