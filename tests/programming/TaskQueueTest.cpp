@@ -439,8 +439,8 @@ TEST(TaskQueue, ALateDuplicateAnswerIsDroppedAndADifferentOneStillFails)
 
 TEST(TaskQueue, TheSilenceTimeoutNeverEndsAConnectionEarly)
 {
-    // A timer allowed 5 % of slack would fire at the half-second mark 50 ms before a
-    // 1000 ms timeout that ends 700 ms into a second: start exactly then.
+    // A timer allowed 5 % of slack moves a 1000 ms timeout that ends 600 to 740 ms into
+    // a second 50 ms earlier, towards the half-second mark: start then.
     Queue q;
     q.collector.SetSilenceTimeout(1000);
     qint64 ended = -1;
@@ -453,7 +453,7 @@ TEST(TaskQueue, TheSilenceTimeoutNeverEndsAConnectionEarly)
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() % 1000;
     };
-    while (msInSecond() != 700)
+    while (msInSecond() < 600 || msInSecond() >= 740) // a loaded machine may miss a single millisecond
         QThread::usleep(200);
     clock.start();
     q.Feed(Queue::Poll()); // restarts the timer
