@@ -93,6 +93,16 @@ protected:
     std::optional<Outcome> outcome_;
 };
 
+// A full answer takes a second on this line; a poll's reply may take up to 0.9 s, so a
+// busy test machine does not make the device poll again, yet a device that counted that
+// time from before its answer had left would.
+SimOptions SlowDevice()
+{
+    SimOptions options;
+    options.replyTimeoutMs = 900;
+    return options;
+}
+
 std::string Document(const char *key, std::size_t size)
 {
     return std::string(R"({")") + key + R"(":{"pad":")" + std::string(size, 'x') + R"("}})";
@@ -104,7 +114,7 @@ TEST_F(SlowLineTest, ReadAndWriteAt10417Baud)
 {
     const std::string stored = Document("navet", 1500);
     setup_ = [&](SimDevice &d) { d.StoreJson(stored); };
-    Start(6, kModeRead, {}, SimOptions{}, kSlowBaud);
+    Start(6, kModeRead, {}, SlowDevice(), kSlowBaud);
     Outcome outcome = Run();
     EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
     EXPECT_EQ(session_->WorkStream(), stored);
@@ -113,7 +123,7 @@ TEST_F(SlowLineTest, ReadAndWriteAt10417Baud)
 
     // A write reads first: a failed read would ask to wipe the device's other members.
     const std::string revur = Document("revur", 1200);
-    Start(2, kModeWrite, revur, SimOptions{}, kSlowBaud);
+    Start(2, kModeWrite, revur, SlowDevice(), kSlowBaud);
     outcome = Run();
     EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
     EXPECT_TRUE(questions_.empty());
@@ -130,7 +140,7 @@ TEST_F(SlowLineTest, Sollo4SoundFilesGoAndComeBackAt10417Baud)
     const QString path = dir_.filePath(QStringLiteral("green.wav"));
     ASSERT_TRUE(WriteFileAtomically(path, sound));
     const std::string document = R"({"sollo":{"files":[{"file":")" + path.toStdString() + R"("}]}})";
-    Start(5, kModeWrite, document, SimOptions{}, kSlowBaud);
+    Start(5, kModeWrite, document, SlowDevice(), kSlowBaud);
     Outcome outcome = Run();
     ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
     const auto files = Device([](SimDevice &d) { return d.SoundFiles(); });
@@ -146,7 +156,7 @@ TEST_F(SlowLineTest, Sollo4SoundFilesGoAndComeBackAt10417Baud)
         d.LoadImage(image);
         d.SetSoundFiles(files);
     };
-    Start(5, kModeRead, {}, SimOptions{}, kSlowBaud);
+    Start(5, kModeRead, {}, SlowDevice(), kSlowBaud);
     outcome = Run();
     EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
     EXPECT_EQ(ReadWholeFile(path).value_or(""), sound);
