@@ -501,6 +501,11 @@ void TMainProgFrm::ConnectDevice()
 
 void TMainProgFrm::DisconnectDevice()
 {
+    if (session_->IsWriting() &&
+        UserDialogs::Ask(
+            this, QStringLiteral("Запись не завершена: конфигурация устройства будет повреждена. Прервать?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     session_->Disconnect();
 }
 
