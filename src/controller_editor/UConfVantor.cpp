@@ -7,6 +7,7 @@
 #include "controller/VantorConfig.h"
 #include "controller_editor/BlocksPage.h"
 #include "controller_editor/ConfigTextPage.h"
+#include "controller_editor/ConflictsPage.h"
 #include "controller_editor/DirectionsPage.h"
 #include "controller_editor/GeneralPage.h"
 #include "controller_editor/SchemePage.h"
@@ -91,6 +92,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     AddPage(kSigGroupsPage, sigGroups_, QStringLiteral("Сигнальные группы"));
     AddPage(kBlocksPage, blocks_, QStringLiteral("Блоки и подключения"));
     AddPage(kDirectionsPage, new DirectionsPage(*config_), QStringLiteral("Направления"));
+    AddPage(kConflictsPage, new ConflictsPage(*config_), QStringLiteral("Матрица конфликтов"));
     AddPage(kSchemePage, scheme_, QStringLiteral("Схема"));
     AddPage(kConfigPage, configText_, QStringLiteral("Конфигурация"));
     const bool debug = DebugPagesWanted();
