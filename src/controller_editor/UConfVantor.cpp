@@ -12,6 +12,7 @@
 #include "controller_editor/GeneralPage.h"
 #include "controller_editor/SchemePage.h"
 #include "controller_editor/SigGroupsPage.h"
+#include "controller_editor/TriggersPage.h"
 #include "models/ModelBridge.h"
 
 #include <QHBoxLayout>
@@ -93,6 +94,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     AddPage(kBlocksPage, blocks_, QStringLiteral("Блоки и подключения"));
     AddPage(kDirectionsPage, new DirectionsPage(*config_), QStringLiteral("Направления"));
     AddPage(kConflictsPage, new ConflictsPage(*config_), QStringLiteral("Матрица конфликтов"));
+    AddPage(kTriggersPage, new TriggersPage(*config_), QStringLiteral("Триггеры"));
     AddPage(kSchemePage, scheme_, QStringLiteral("Схема"));
     AddPage(kConfigPage, configText_, QStringLiteral("Конфигурация"));
     const bool debug = DebugPagesWanted();
