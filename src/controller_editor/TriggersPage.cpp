@@ -75,14 +75,14 @@ TriggersPage::TriggersPage(TVantorConfig &config, QWidget *parent) : VantorEdito
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setSectionResizeMode(TriggerTreeModel::kNameColumn, QHeaderView::Stretch);
-    header->resizeSection(TriggerTreeModel::kNumberColumn, 90);
-    header->resizeSection(TriggerTreeModel::kLogColumn, 150);
-    header->resizeSection(TriggerTreeModel::kNotColumn, 140);
-    header->resizeSection(TriggerTreeModel::kResetColumn, 170);
+    header->resizeSection(TriggerTreeModel::kNumberColumn, 84);
+    header->resizeSection(TriggerTreeModel::kLogColumn, 146);
+    header->resizeSection(TriggerTreeModel::kNotColumn, 136);
+    header->resizeSection(TriggerTreeModel::kResetColumn, 156);
     header->resizeSection(TriggerTreeModel::kResetArg1Column, 80);
     header->resizeSection(TriggerTreeModel::kResetArg2Column, 60);
     for (int column = TriggerTreeModel::kFreeColumn; column < TriggerTreeModel::kColumnCount; ++column)
-        header->resizeSection(column, 54);
+        header->resizeSection(column, 50);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(vtTriggers_);
