@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace vantor::test {
@@ -248,6 +249,12 @@ TEST_F(DirectionsPageTest, TheHeaderHasTwoRowsAndOnlyLooksPressed)
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, upper);
     EXPECT_EQ(Document()["dirs"], before["dirs"]);
     EXPECT_EQ(Text(0, Model::kTypeColumn), "1Т");
+
+    // The picture's hint shows over the lower row.
+    QHelpEvent help(QEvent::ToolTip, lower, header->viewport()->mapToGlobal(lower));
+    QApplication::sendEvent(header->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "желтый");
+    QToolTip::hideText();
 }
 
 TEST_F(DirectionsPageTest, AGroupAddedElsewhereAppearsOnTheNextShowing)
