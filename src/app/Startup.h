@@ -18,9 +18,10 @@ class TProgSettings;
 void InstallRussianTranslations(QApplication &app);
 
 struct StartupOptions {
-    QString programFolder;    // where the program, its plug-ins and the model library live
+    QString programFolder;    // the program's folder; plug-ins and the model library lie beside it
+                              // or in ../lib/vantor5 (ModelLibrary::ComponentsFolder)
     QStringList arguments;    // the command line after the program name
-    QString modelLibraryPath; // empty: programFolder + "libvantor_model.so"
+    QString modelLibraryPath; // empty: the components folder + "libvantor_model.so"
 };
 
 // One run of the program: the programmer settings (read first, written back when

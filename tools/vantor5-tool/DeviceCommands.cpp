@@ -1,6 +1,7 @@
 // device read / write / write-file / flash: programming sessions without a display.
 
 #include "Commands.h"
+#include "UsbChoice.h"
 
 #include "app/FileIo.h"
 #include "link/Comm32.h"
@@ -33,7 +34,13 @@ using programming::TProgSession;
 void AddConnectionOptions(ArgParser &parser)
 {
     parser.AddOption("--port", "P", "последовательный порт: имя (ttyUSB0) или путь (/tmp/vantor-sim)");
-    parser.AddOption("--serial", "N", "подключиться к устройству с серийным номером N (0..65535)");
+    parser.AddOptionalValue("--usb", "VID:PID",
+                            "вместо порта USB-устройство с этими кодами (шестнадцатеричные, по умолчанию "
+                            "1002:6666); библиотека libusb-0.1.so.4 или файл из VANTOR5_LIBUSB",
+                            LooksLikeUsbIds);
+    parser.AddOption("--serial", "N",
+                     "подключиться к устройству с серийным номером N (порт: 0..65535; USB: серийный номер "
+                     "USB-устройства, когда их несколько)");
     parser.AddOption("--tries", "N", "число попыток подключения (по умолчанию 5)");
     parser.AddOption("--delay", "MS", "пауза между попытками, мс (по умолчанию 1000)");
     parser.AddOption("--log", "FILE", "записать журнал обмена в файл (строки \"[мс] текст\")");
@@ -80,21 +87,42 @@ public:
             std::cerr << "vantor5-tool: --yes и --no вместе не допускаются\n";
             return kExitUsage;
         }
-        if (!parser_.Has("--port")) {
-            std::cerr << "vantor5-tool: нужен параметр --port\n";
+        const bool usb = parser_.Has("--usb");
+        if (usb == parser_.Has("--port")) {
+            std::cerr << (usb ? "vantor5-tool: --port и --usb вместе не допускаются\n"
+                              : "vantor5-tool: нужен параметр --port или --usb\n");
             return kExitUsage;
         }
         ProgOptions options;
-        options.port = QString::fromStdString(parser_.Value("--port"));
         if (auto exit = ParseNumber(parser_, "--tries", 1, 100, 5, &options.comConnectTryCount))
             return *exit;
         if (auto exit = ParseNumber(parser_, "--delay", 0, 60000, 1000, &options.comIntervalDelay))
             return *exit;
-        int serial = -1;
-        if (auto exit = ParseNumber(parser_, "--serial", 0, 65535, -1, &serial))
-            return *exit;
-        if (serial >= 0)
-            options.selectSerial = std::uint16_t(serial);
+        if (usb) {
+            const std::string idsText = parser_.Value("--usb");
+            const auto ids =
+                idsText.empty() ? std::optional<UsbIds>(UsbIds{0x1002, 0x6666}) : ParseUsbIds(idsText);
+            if (!ids) {
+                std::cerr << "vantor5-tool: --usb: нужны коды VID:PID в шестнадцатеричном виде, например "
+                             "1002:6666\n";
+                return kExitUsage;
+            }
+            const UsbChoice choice = ChooseUsbDevice(
+                *ids, parser_.Has("--serial") ? std::optional<std::string>(parser_.Value("--serial"))
+                                              : std::nullopt);
+            if (!choice.device)
+                return Fail(choice.error);
+            options.connectType = link::kConnectUsb;
+            options.usbDevice = *choice.device;
+            options.port = choice.device->caption;
+        } else {
+            options.port = QString::fromStdString(parser_.Value("--port"));
+            int serial = -1;
+            if (auto exit = ParseNumber(parser_, "--serial", 0, 65535, -1, &serial))
+                return *exit;
+            if (serial >= 0)
+                options.selectSerial = std::uint16_t(serial);
+        }
         options.soundBaseDir = soundBaseDir;
         options.logTraffic = parser_.Has("--log");
         int stallSeconds = 60;
@@ -176,6 +204,15 @@ public:
         session.OnFinished = [&](const Outcome &o) { outcome = o; };
 
         session.Connect();
+        if (usb) {
+            // A USB connection counts once the device has sent something.
+            QElapsedTimer waited;
+            waited.start();
+            WaitUntil([&] {
+                return session.ConnectionState() == link::kStateConnected ||
+                       session.ConnectionState() == link::kStateDisconnected || waited.elapsed() > 5000;
+            });
+        }
         if (session.ConnectionState() != link::kStateConnected)
             return Fail("не удалось подключиться к " + options.port.toStdString());
         if (!WaitUntil([&] {
@@ -258,7 +295,7 @@ int TypeTag(const ArgParser &parser, bool required, int *tag)
 
 int RunRead(const Args &args)
 {
-    ArgParser parser("device read --port P [--type TYPE] [-o OUT.json]",
+    ArgParser parser("device read --port P|--usb [VID:PID] [--type TYPE] [-o OUT.json]",
                      "Читает конфигурацию из устройства и выводит текст JSON. С --type проверяет, что в ней\n"
                      "есть раздел этого типа; для sollo недостающие звуковые файлы читаются из устройства\n"
                      "и сохраняются рядом с OUT (или в текущей папке).");
@@ -282,7 +319,8 @@ int RunRead(const Args &args)
         const auto root = json::ParseObject(text);
         const std::string key = programming::RootKeyForTag(tag).toStdString();
         if (!root || !root->contains(key))
-            return BadInput(parser.Value("--port"), "в конфигурации устройства нет раздела \"" + key + "\"");
+            return BadInput(parser.Has("--usb") ? std::string("USB") : parser.Value("--port"),
+                            "в конфигурации устройства нет раздела \"" + key + "\"");
     }
     std::string error;
     if (!WriteOutput(out, text, &error))
@@ -292,7 +330,7 @@ int RunRead(const Args &args)
 
 int RunWrite(const Args &args)
 {
-    ArgParser parser("device write --port P --type TYPE DOC",
+    ArgParser parser("device write --port P|--usb [VID:PID] --type TYPE DOC",
                      "Записывает в устройство раздел TYPE документа DOC (.vt5 или .json); остальные разделы\n"
                      "конфигурации устройства сохраняются. Для sollo сначала записываются звуковые файлы\n"
                      "(относительные пути - от папки DOC).");
@@ -321,7 +359,7 @@ int RunWrite(const Args &args)
 
 int RunWriteFile(const Args &args)
 {
-    ArgParser parser("device write-file --port P FILE.json",
+    ArgParser parser("device write-file --port P|--usb [VID:PID] FILE.json",
                      "Записывает в устройство все разделы документа FILE.json; прочие разделы конфигурации\n"
                      "устройства сохраняются.");
     AddConnectionOptions(parser);
@@ -338,7 +376,7 @@ int RunWriteFile(const Args &args)
 
 int RunFlash(const Args &args)
 {
-    ArgParser parser("device flash --port P FILE.mff",
+    ArgParser parser("device flash --port P|--usb [VID:PID] FILE.mff",
                      "Обновляет прошивку устройства (устройство должно быть в режиме загрузчика).");
     AddConnectionOptions(parser);
     if (auto exit = ParseArguments(parser, args, 1, 1))
@@ -366,7 +404,7 @@ int RunDevice(const Args &args)
     std::ostream &out = (name == "--help" || name == "-h") ? std::cout : std::cerr;
     if (!name.empty() && &out == &std::cerr)
         out << "vantor5-tool: неизвестная команда device " << name << "\n\n";
-    out << "Использование: vantor5-tool device КОМАНДА --port P [ПАРАМЕТРЫ]\n\n"
+    out << "Использование: vantor5-tool device КОМАНДА --port P|--usb [VID:PID] [ПАРАМЕТРЫ]\n\n"
            "  read        прочитать конфигурацию из устройства\n"
            "  write       записать раздел документа в устройство\n"
            "  write-file  записать все разделы документа JSON в устройство\n"

@@ -8,6 +8,7 @@
 #include "app/DeviceTypes.h"
 #include "controller/ConfigDocument.h"
 #include "controller/VantorConfig.h"
+#include "models/ModelLibrary.h"
 #include "models/VantorModels.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,8 @@ void LoadBlockModels()
 {
     if (!VantorModels().empty())
         return;
-    LoadModelPlugins(QCoreApplication::applicationDirPath(), [](const PluginLoadError &error) {
+    LoadModelPlugins(ModelLibrary::ComponentsFolder(QCoreApplication::applicationDirPath()),
+                     [](const PluginLoadError &error) {
         std::cerr << "vantor5-tool: предупреждение: "
                   << error.Text().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toStdString() << "\n";
     });
