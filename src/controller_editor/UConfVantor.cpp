@@ -7,9 +7,12 @@
 #include "controller/VantorConfig.h"
 #include "controller_editor/BlocksPage.h"
 #include "controller_editor/ConfigTextPage.h"
+#include "controller_editor/ConflictsPage.h"
+#include "controller_editor/DirectionsPage.h"
 #include "controller_editor/GeneralPage.h"
 #include "controller_editor/SchemePage.h"
 #include "controller_editor/SigGroupsPage.h"
+#include "controller_editor/TriggersPage.h"
 #include "models/ModelBridge.h"
 
 #include <QHBoxLayout>
@@ -89,6 +92,9 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     AddPage(kGeneralPage, general_, QStringLiteral("Общее"));
     AddPage(kSigGroupsPage, sigGroups_, QStringLiteral("Сигнальные группы"));
     AddPage(kBlocksPage, blocks_, QStringLiteral("Блоки и подключения"));
+    AddPage(kDirectionsPage, new DirectionsPage(*config_), QStringLiteral("Направления"));
+    AddPage(kConflictsPage, new ConflictsPage(*config_), QStringLiteral("Матрица конфликтов"));
+    AddPage(kTriggersPage, new TriggersPage(*config_), QStringLiteral("Триггеры"));
     AddPage(kSchemePage, scheme_, QStringLiteral("Схема"));
     AddPage(kConfigPage, configText_, QStringLiteral("Конфигурация"));
     const bool debug = DebugPagesWanted();
