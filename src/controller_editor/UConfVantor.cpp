@@ -8,6 +8,7 @@
 #include "controller_editor/BlocksPage.h"
 #include "controller_editor/ConfigTextPage.h"
 #include "controller_editor/GeneralPage.h"
+#include "controller_editor/ObjectsPage.h"
 #include "controller_editor/SchemePage.h"
 #include "controller_editor/SigGroupsPage.h"
 #include "models/ModelBridge.h"
@@ -89,6 +90,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     AddPage(kGeneralPage, general_, QStringLiteral("Общее"));
     AddPage(kSigGroupsPage, sigGroups_, QStringLiteral("Сигнальные группы"));
     AddPage(kBlocksPage, blocks_, QStringLiteral("Блоки и подключения"));
+    AddPage(kObjectsPage, new ObjectsPage(*config_), QStringLiteral("Объекты"));
     AddPage(kSchemePage, scheme_, QStringLiteral("Схема"));
     AddPage(kConfigPage, configText_, QStringLiteral("Конфигурация"));
     const bool debug = DebugPagesWanted();
