@@ -217,6 +217,14 @@ ObjectItemList::ObjectItemList(ObjectListKind kind, QWidget *parent) : QWidget(p
     Sync();
 }
 
+ObjectItemList::~ObjectItemList()
+{
+    // The items may be gone already (a document replaced the object): no signal of a
+    // dying list or stack may reach a frame.
+    lines_->blockSignals(true);
+    pages_->blockSignals(true);
+}
+
 std::vector<TObjectItemFrame *> ObjectItemList::Frames() const
 {
     std::vector<TObjectItemFrame *> frames;
@@ -361,14 +369,16 @@ bool ObjectItemList::DeleteItem()
         row = static_cast<int>(frames.size()) - 1;
     TObjectItemFrame *frame = frames[static_cast<std::size_t>(row)];
     TVantorObject &item = frame->Item();
-    std::string refusal;
-    if (!kind_.remove(item, &refusal)) { // referred to: the item stays
+    if (kind_.referenced(item)) {
+        std::string refusal;
+        kind_.remove(item, &refusal); // refuses and gives the text; the item stays
         UserDialogs::ShowError(this, QString::fromStdString(refusal));
         return false;
     }
-    // The item is freed: its frame goes before anything could look at it.
+    // The frame goes first, so that nothing can look at a freed item.
     pages_->removeWidget(frame);
     delete frame;
+    kind_.remove(item, nullptr);
     Sync();
     const int count = pages_->count();
     if (count > 0) {

@@ -49,6 +49,7 @@ class ObjectItemList : public QWidget {
 
 public:
     explicit ObjectItemList(ObjectListKind kind, QWidget *parent = nullptr);
+    ~ObjectItemList() override;
 
     const ObjectListKind &Kind() const { return kind_; }
     QListWidget &Lines() const { return *lines_; }

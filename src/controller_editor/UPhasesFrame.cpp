@@ -145,7 +145,8 @@ TfrmPhases::TfrmPhases(TVantorConfig &config, TSOObject &object, TPhaseSO &phase
     header->resizeSection(PhaseEntriesModel::kTakkColumn, 70);
     header->resizeSection(PhaseEntriesModel::kAlgorithmColumn, 210);
     header->resizeSection(PhaseEntriesModel::kTriggerColumn, 80);
-    header->setStretchLastSection(true);
+    header->resizeSection(PhaseEntriesModel::kPriorityColumn, 84);
+    header->setStretchLastSection(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

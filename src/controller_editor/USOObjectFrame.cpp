@@ -45,6 +45,13 @@ TfrmSOObject::TfrmSOObject(TVantorConfig &config, TSOObject &object, QWidget *pa
     connect(pgcObject_, &QTabWidget::currentChanged, this, &TfrmSOObject::RefreshCurrentPage);
 }
 
+TfrmSOObject::~TfrmSOObject()
+{
+    // The object may be freed already (a document replaced it): the dying pages must
+    // not ask for a refresh.
+    pgcObject_->blockSignals(true);
+}
+
 ObjectItemList &TfrmSOObject::List(RefKind kind) const
 {
     for (ObjectItemList *list : lists_)

@@ -30,6 +30,7 @@ public:
     enum InnerPage { kGeneralPage, kPhasesPage, kCyclesPage, kDayPlansPage, kWeekPlansPage, kYearPlansPage };
 
     TfrmSOObject(TVantorConfig &config, TSOObject &object, QWidget *parent = nullptr);
+    ~TfrmSOObject() override;
 
     TSOObject &Object() const { return object_; }
     int Tag() const { return tag_; }

@@ -422,6 +422,21 @@ TEST_F(ObjectsPageTest, TheExampleIntersectionShowsItsObject)
     }
     EXPECT_EQ(frame.General().DirectionsModel().rowCount(), 8);
     EXPECT_FALSE(window_->IsModified());
+
+    // Loading a document again, while a phase frame is shown, replaces the pages.
+    frame.ShowPage(TfrmSOObject::kPhasesPage);
+    frame.List(kRefPhase).Lines().setCurrentRow(2);
+    json::Json other = *root;
+    other["vantor5"]["sos"][0]["phases"].erase(3);
+    other["vantor5"]["sos"][0]["cycles"][0]["m"].erase(3);
+    other["vantor5"]["sos"][0]["cycles"][1]["m"].erase(3);
+    ASSERT_TRUE(window_->LoadConfigJson(other, message)) << message.toStdString();
+    ASSERT_EQ(Page().ObjectFrames().size(), 1u);
+    EXPECT_EQ(Lines(Page().ObjectFrames()[0]->List(kRefPhase)), (QStringList{"Ф1", "Ф2", "Ф3"}));
+    other["vantor5"]["sos"] = json::Json::array();
+    ASSERT_TRUE(window_->LoadConfigJson(other, message)) << message.toStdString();
+    EXPECT_TRUE(Page().ObjectFrames().empty());
+    EXPECT_TRUE(Find<QLabel>("pnlNoObjects")->isVisible());
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // programmer window reading a configuration from the simulated device over a slow
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
-// the file given, vantor-wiring-menu the context menu of a lamp. Files given are opened
+// the file given, vantor-wiring-menu the context menu of a lamp; vantor-objects and
+// vantor-phases those of VantorObjectScenes.h. Files given are opened
 // instead of the new windows.
 
 #include "app/AppDataPaths.h"
@@ -23,6 +24,7 @@
 
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
+#include "VantorObjectScenes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -213,6 +215,8 @@ int main(int argc, char *argv[])
                 {QStringLiteral("vantor-scheme"), vantor::TfmConfVantor::kSchemePage},
             };
             vantor->ShowPage(pages.value(scene, vantor::TfmConfVantor::kGeneralPage));
+            if (IsVantorObjectScene(scene))
+                SetUpVantorObjectScene(*vantor, scene);
             // The context menu of the first lamp, with the first block's outputs.
             auto *heads = vantor->findChild<QAbstractItemView *>(QStringLiteral("vtSemaphores"));
             if (wiring && heads) {
