@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 
+#include <functional>
+
 namespace vantor::test {
 namespace {
 
@@ -337,6 +339,53 @@ TEST_F(ObjectsPageTest, ListPagesAddSelectAndDeleteTheirItems)
     EXPECT_EQ(ObjectDocument(0)["cycles"].size(), 1u);
     EXPECT_EQ(ObjectDocument(0)["cycles"][0]["i"], 2);
     EXPECT_EQ(ObjectDocument(0)["cycles"][0]["n"], "Цикл 2");
+}
+
+TEST_F(ObjectsPageTest, AFrameThatRenumbersItsItemHasThePagesReordered)
+{
+    // What a cycle or plan editor does after its number field took a number: the
+    // list is re-sorted by the object, then the frame asks for a refresh.
+    const struct {
+        TfrmSOObject::InnerPage page;
+        RefKind kind;
+        const char *add;
+        std::function<void(TSOObject &)> renumberFirst;
+        QStringList lines;
+    } kinds[] = {
+        {TfrmSOObject::kCyclesPage,
+         kRefCycle,
+         "Добавить цикл",
+         [](TSOObject &o) { o.RenumberCycle(o.Cycles[0], 9); },
+         {"Цикл 2", "Цикл 3", "Цикл 9"}},
+        {TfrmSOObject::kDayPlansPage,
+         kRefDayPlan,
+         "Добавить сут. план",
+         [](TSOObject &o) { o.RenumberDayPlan(o.DayPlans[0], 9); },
+         {"Сут.план 2", "Сут.план 3", "Сут.план 9"}},
+        {TfrmSOObject::kYearPlansPage,
+         kRefYearPlan,
+         "Добавить год. план",
+         [](TSOObject &o) { o.RenumberYearPlan(o.YearPlans[0], 9); },
+         {"Год. план 2", "Год. план 3", "Год. план 9"}},
+    };
+    TfrmSOObject &frame = AddObject();
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.add);
+        for (int i = 0; i < 3; ++i)
+            AddItem(frame, k.page, QString::fromUtf8(k.add));
+        ObjectItemList &list = frame.List(k.kind);
+        list.Lines().setCurrentRow(0);
+        TObjectItemFrame *renumbered = list.CurrentFrame();
+        TVantorObject *item = &renumbered->Item();
+        k.renumberFirst(frame.Object());
+        emit renumbered->refreshRequested();
+
+        EXPECT_EQ(Lines(list), k.lines);
+        EXPECT_EQ(list.CurrentFrame(), renumbered);
+        EXPECT_EQ(list.Lines().currentRow(), 2);
+        EXPECT_EQ(&list.Frames()[2]->Item(), item);
+        EXPECT_EQ(renumbered->findChild<QLabel *>("lblItemNumber")->text(), "9");
+    }
 }
 
 TEST_F(ObjectsPageTest, ItemsInUseAreMarkedAndCannotBeDeleted)
