@@ -10,6 +10,7 @@
 #include "controller_editor/ConflictsPage.h"
 #include "controller_editor/DirectionsPage.h"
 #include "controller_editor/GeneralPage.h"
+#include "controller_editor/ObjectsPage.h"
 #include "controller_editor/SchemePage.h"
 #include "controller_editor/SigGroupsPage.h"
 #include "controller_editor/TriggersPage.h"
@@ -95,6 +96,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     AddPage(kDirectionsPage, new DirectionsPage(*config_), QStringLiteral("Направления"));
     AddPage(kConflictsPage, new ConflictsPage(*config_), QStringLiteral("Матрица конфликтов"));
     AddPage(kTriggersPage, new TriggersPage(*config_), QStringLiteral("Триггеры"));
+    AddPage(kObjectsPage, new ObjectsPage(*config_), QStringLiteral("Объекты"));
     AddPage(kSchemePage, scheme_, QStringLiteral("Схема"));
     AddPage(kConfigPage, configText_, QStringLiteral("Конфигурация"));
     const bool debug = DebugPagesWanted();

@@ -61,7 +61,7 @@ TEST_F(GeneralPageTest, ANewWindowShowsTheDefaults)
         if (pages->isTabVisible(i))
             visible << pages->tabText(i);
     EXPECT_EQ(visible, (QStringList{"Общее", "Сигнальные группы", "Блоки и подключения", "Направления",
-                                    "Матрица конфликтов", "Триггеры"}));
+                                    "Матрица конфликтов", "Триггеры", "Объекты"}));
     EXPECT_EQ(pages->currentIndex(), 0);
 }
 

@@ -10,8 +10,8 @@
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
 // the file given, vantor-wiring-menu the context menu of a lamp; the scenes of
-// VantorEditorScenes.h. An unknown scene is refused (exit status 2, the list of
-// scenes). Files given are opened instead of the new windows.
+// VantorEditorScenes.h and VantorObjectScenes.h. An unknown scene is refused (exit
+// status 2, the list of scenes). Files given are opened instead of the new windows.
 
 #include "app/AppDataPaths.h"
 #include "app/Startup.h"
@@ -25,6 +25,7 @@
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
 #include "VantorEditorScenes.h"
+#include "VantorObjectScenes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -73,7 +74,9 @@ QStringList KnownScenes()
                           "vantor-groups",
                           "vantor-blocks",
                           "vantor-scheme",
-                          "vantor-wiring-menu"};
+                          "vantor-wiring-menu",
+                          "vantor-objects",
+                          "vantor-phases"};
     scenes += PelmarSceneNames();
     scenes += VantorEditorSceneNames();
     return scenes;
@@ -256,10 +259,13 @@ int main(int argc, char *argv[])
                 {QStringLiteral("vantor-wiring-menu"), vantor::TfmConfVantor::kBlocksPage},
                 {QStringLiteral("vantor-scheme"), vantor::TfmConfVantor::kSchemePage},
             };
-            if (IsVantorEditorScene(scene))
+            if (IsVantorEditorScene(scene)) {
                 SetUpVantorEditorScene(*vantor, scene);
-            else
+            } else {
                 vantor->ShowPage(pages.value(scene, vantor::TfmConfVantor::kGeneralPage));
+                if (IsVantorObjectScene(scene))
+                    SetUpVantorObjectScene(*vantor, scene);
+            }
             // The context menu of the first lamp, with the first block's outputs.
             auto *heads = vantor->findChild<QAbstractItemView *>(QStringLiteral("vtSemaphores"));
             if (wiring && heads) {

@@ -436,8 +436,10 @@ void ListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 {
     LoadingGuard guard(*this);
     auto *combo = static_cast<QComboBox *>(editor);
+    // A value that is none of the choices (a trigger list without "none") leaves the
+    // list without a current item, so closing it without a choice stores nothing.
     const int position = combo->findData(index.data(Qt::EditRole));
-    if (position >= 0 && combo->currentIndex() != position)
+    if (combo->currentIndex() != position)
         combo->setCurrentIndex(position);
 }
 
