@@ -5,7 +5,8 @@
 // Scenes: windows (two device windows and the tab strip; the default), file-menu,
 // new-menu, settings, about; rudex, navet, orsin (a new window of the device,
 // maximized), orsin-eth (with its Ethernet page shown), orsin-menu (two controllers,
-// the output menu open); the Pelmar-3 scenes of PelmarScenes.h; programmer (the
+// the output menu open); the Pelmar-3 scenes of PelmarScenes.h; the Sollo-4 scenes of
+// SolloScenes.h; programmer (the
 // programmer window reading a configuration from the simulated device over a slow
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
@@ -23,6 +24,7 @@
 
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
+#include "SolloScenes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -170,6 +172,8 @@ int main(int argc, char *argv[])
     };
     if (files.isEmpty() && IsPelmarScene(scene)) {
         SetUpPelmarScene(main, scene);
+    } else if (files.isEmpty() && IsSolloScene(scene)) {
+        SetUpSolloScene(main, scene);
     } else if (files.isEmpty() && deviceScenes.contains(scene)) {
         Trigger(main, deviceScenes.value(scene));
         if (QWidget *window = main.activeDeviceWindow())
