@@ -56,12 +56,16 @@ TRodadodDayPlansEditor::TRodadodDayPlansEditor(TRodadodDevice &device, QWidget *
     layout->addWidget(view_);
 
     connect(model_, &QStandardItemModel::itemChanged, this, &TRodadodDayPlansEditor::OnItemChanged);
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TSolloEditor::actionsChanged);
+    // While rows are rebuilt their objects may be gone: the rules are asked afterwards.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!refreshing_)
+            emit actionsChanged();
+    });
 }
 
 void TRodadodDayPlansEditor::Rebuild()
 {
+    view_->FinishEditing();
     refreshing_ = true;
     model_->removeRows(0, model_->rowCount());
     for (std::size_t p = 0; p < device_.DayPlans.size(); ++p) {

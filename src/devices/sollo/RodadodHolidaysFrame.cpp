@@ -35,12 +35,16 @@ THolidaysFrame::THolidaysFrame(TRodadodDevice &device, QWidget *parent)
 
     connect(model_, &QStandardItemModel::itemChanged, this, &THolidaysFrame::OnItemChanged);
     connect(view_, &QAbstractItemView::clicked, this, &THolidaysFrame::OnClicked);
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TSolloEditor::actionsChanged);
+    // While rows are rebuilt their objects may be gone: the rules are asked afterwards.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!refreshing_)
+            emit actionsChanged();
+    });
 }
 
 void THolidaysFrame::Rebuild()
 {
+    view_->FinishEditing();
     refreshing_ = true;
     model_->removeRows(0, model_->rowCount());
     device_.SortHolidays();

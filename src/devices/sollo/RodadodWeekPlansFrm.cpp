@@ -41,12 +41,16 @@ TRodadodWeekPlansFrame::TRodadodWeekPlansFrame(TRodadodDevice &device, QWidget *
 
     connect(model_, &QStandardItemModel::itemChanged, this, &TRodadodWeekPlansFrame::OnItemChanged);
     connect(view_, &QAbstractItemView::clicked, this, &TRodadodWeekPlansFrame::OnClicked);
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TSolloEditor::actionsChanged);
+    // While rows are rebuilt their objects may be gone: the rules are asked afterwards.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!refreshing_)
+            emit actionsChanged();
+    });
 }
 
 void TRodadodWeekPlansFrame::Rebuild()
 {
+    view_->FinishEditing();
     refreshing_ = true;
     model_->removeRows(0, model_->rowCount());
     for (std::size_t p = 0; p < device_.WeekPlans.size(); ++p) {

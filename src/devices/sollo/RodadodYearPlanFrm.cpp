@@ -32,12 +32,16 @@ TRodadodYearPlanFrame::TRodadodYearPlanFrame(TRodadodDevice &device, QWidget *pa
 
     connect(model_, &QStandardItemModel::itemChanged, this, &TRodadodYearPlanFrame::OnItemChanged);
     connect(view_, &QAbstractItemView::clicked, this, &TRodadodYearPlanFrame::OnClicked);
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TSolloEditor::actionsChanged);
+    // While rows are rebuilt their objects may be gone: the rules are asked afterwards.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!refreshing_)
+            emit actionsChanged();
+    });
 }
 
 void TRodadodYearPlanFrame::Rebuild()
 {
+    view_->FinishEditing();
     refreshing_ = true;
     model_->removeRows(0, model_->rowCount());
     device_.SortYearPlan();

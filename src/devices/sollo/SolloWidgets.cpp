@@ -31,6 +31,18 @@ QAbstractItemDelegate *SolloTreeView::itemDelegateForIndex(const QModelIndex &in
     return widgets::InPlaceTreeView::itemDelegateForIndex(index);
 }
 
+void SolloTreeView::FinishEditing()
+{
+    // Editors are children of the viewport, each over its cell.
+    for (QWidget *widget : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QModelIndex index = indexAt(widget->geometry().center());
+        if (index.isValid() && indexWidget(index) == widget) {
+            commitData(widget);
+            closeEditor(widget, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
 QWidget *LimitedTimeCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                                const QModelIndex &index) const
 {

@@ -56,6 +56,8 @@ public:
     // store their values and close like those of a column's delegate.
     void setDelegateChooser(DelegateChooser chooser, const QList<QAbstractItemDelegate *> &delegates);
     QAbstractItemDelegate *itemDelegateForIndex(const QModelIndex &index) const override;
+    // Stores and closes the open cell editor, before the rows are rebuilt.
+    void FinishEditing();
 
 private:
     DelegateChooser chooser_;

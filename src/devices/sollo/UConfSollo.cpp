@@ -6,6 +6,7 @@
 #include "devices/sollo/RodadodWeekPlansFrm.h"
 #include "devices/sollo/RodadodYearPlanFrm.h"
 #include "devices/sollo/SolloGeneralPage.h"
+#include "devices/sollo/SolloWidgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -179,6 +180,9 @@ std::optional<json::Json> TfmConfSollo::GetConfigJson()
 
 bool TfmConfSollo::LoadConfigJson(json::Json root, QString &message)
 {
+    // An open cell editor stores into the configuration being replaced, not the new one.
+    for (sollo::SolloTreeView *view : findChildren<sollo::SolloTreeView *>())
+        view->FinishEditing();
     loading_ = true;
     const bool ok = sollo::LoadConfigJson(device_, root, &message);
     loading_ = false;

@@ -343,6 +343,36 @@ TEST_F(SolloWindowTest, DocumentsLoadIntoEveryPageAndBadOnesAreRefused)
     EXPECT_EQ(Tree("vtRodadodDayPlans").model()->rowCount(), 1);
 }
 
+TEST_F(SolloWindowTest, ANameStillBeingTypedReachesTheDocumentAndWindowsKeepTheirOwnPlans)
+{
+    ShowPage(TfmConfSollo::kDayPlansPage);
+    auto &tree = Tree("vtRodadodDayPlans");
+    const QModelIndex name = tree.model()->index(0, 1);
+    ClickCell(tree, name);
+    auto *editor = qobject_cast<QLineEdit *>(tree.indexWidget(name));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert(QStringLiteral("Будни"));
+    window_.FinishEditing();
+    EXPECT_EQ(Written()["plans"]["days"][0]["n"], "Будни");
+
+    // A document read while the editor is still open replaces what it edited.
+    editor->insert(QStringLiteral("!"));
+    QString message;
+    ASSERT_TRUE(window_.LoadConfigJson(
+        *json::ParseObject(R"({"sollo":{"plans":{"days":[{"n":"Новый","plan":[[0,0,0,0]]}]}}})"), message));
+    Settle();
+    EXPECT_EQ(tree.model()->index(0, 1).data().toString(), QStringLiteral("Новый"));
+    EXPECT_EQ(Written()["plans"]["days"][0]["n"], "Новый");
+
+    // A second window edits its own configuration.
+    TfmConfSollo other;
+    EXPECT_EQ(other.device().DayPlans[0]->Name(), QStringLiteral("Новый суточный план"));
+    other.device().DayPlans.push_back(std::make_unique<sollo::TRodadodDayPlan>());
+    EXPECT_EQ(window_.device().DayPlans.size(), 1u);
+    EXPECT_EQ(other.device().Holidays.size(), 12u) << "a new window has the default holidays";
+}
+
 class SolloFileTest : public ::testing::Test {
 protected:
     void SetUp() override
