@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, SelectingATabActivatesItsWindowAndTheCaptionFollows)
     TfmBaseMDI *vantor = main_->NewConfiguration(kVantorTag);
     TfmBaseMDI *sollo = main_->NewConfiguration(kSolloTag);
     EXPECT_EQ(main_->activeDeviceWindow(), sollo);
-    EXPECT_EQ(main_->windowTitle(), QStringLiteral("Конфигуратор Vantor - 5 - Sollo-4"));
+    EXPECT_EQ(main_->windowTitle(), QStringLiteral("Конфигуратор Vantor - 5 - Конфигурация Sollo"));
 
     main_->tabStrip()->setCurrentIndex(0);
     EXPECT_EQ(main_->activeDeviceWindow(), vantor);

@@ -5,7 +5,8 @@
 // Scenes: windows (two device windows and the tab strip; the default), file-menu,
 // new-menu, settings, about; rudex, navet, orsin (a new window of the device,
 // maximized), orsin-eth (with its Ethernet page shown), orsin-menu (two controllers,
-// the output menu open); the Pelmar-3 scenes of PelmarScenes.h; programmer (the
+// the output menu open); the Pelmar-3 scenes of PelmarScenes.h; the Sollo-4 scenes of
+// SolloScenes.h; programmer (the
 // programmer window reading a configuration from the simulated device over a slow
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
@@ -26,6 +27,7 @@
 #include "PtyDevice.h"
 #include "VantorEditorScenes.h"
 #include "VantorObjectScenes.h"
+#include "SolloScenes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -76,7 +78,12 @@ QStringList KnownScenes()
                           "vantor-scheme",
                           "vantor-wiring-menu",
                           "vantor-objects",
-                          "vantor-phases"};
+                          "vantor-phases",
+                          "sollo",
+                          "sollo-days",
+                          "sollo-week",
+                          "sollo-year",
+                          "sollo-holidays"};
     scenes += PelmarSceneNames();
     scenes += VantorEditorSceneNames();
     return scenes;
@@ -217,6 +224,8 @@ int main(int argc, char *argv[])
     };
     if (files.isEmpty() && IsPelmarScene(scene)) {
         SetUpPelmarScene(main, scene);
+    } else if (files.isEmpty() && IsSolloScene(scene)) {
+        SetUpSolloScene(main, scene);
     } else if (files.isEmpty() && deviceScenes.contains(scene)) {
         Trigger(main, deviceScenes.value(scene));
         if (QWidget *window = main.activeDeviceWindow())
