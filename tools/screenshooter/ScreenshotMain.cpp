@@ -9,8 +9,9 @@
 // programmer window reading a configuration from the simulated device over a slow
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
-// the file given, vantor-wiring-menu the context menu of a lamp. Files given are opened
-// instead of the new windows.
+// the file given, vantor-wiring-menu the context menu of a lamp, vantor-check the safety
+// check's findings (VantorCheckScene.h). Files given are opened instead of the new
+// windows.
 
 #include "app/AppDataPaths.h"
 #include "app/Startup.h"
@@ -23,6 +24,7 @@
 
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
+#include "VantorCheckScene.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -213,6 +215,8 @@ int main(int argc, char *argv[])
                 {QStringLiteral("vantor-scheme"), vantor::TfmConfVantor::kSchemePage},
             };
             vantor->ShowPage(pages.value(scene, vantor::TfmConfVantor::kGeneralPage));
+            if (IsVantorCheckScene(scene))
+                SetUpVantorCheckScene(*vantor);
             // The context menu of the first lamp, with the first block's outputs.
             auto *heads = vantor->findChild<QAbstractItemView *>(QStringLiteral("vtSemaphores"));
             if (wiring && heads) {
