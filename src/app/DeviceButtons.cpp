@@ -30,6 +30,8 @@ void ReadConfigFromDevice(TfmBaseMDI &window)
 void WriteConfigToDevice(TfmBaseMDI &window)
 {
     window.FinishEditing();
+    if (!window.ConfirmWriteToDevice())
+        return;
     if (const auto document = window.GetConfigJson())
         WriteConfigurationToDevice(&window, window.deviceTag(), *document);
 }

@@ -58,6 +58,11 @@ public:
     // nothing to save is never modified.
     virtual bool IsModified();
 
+    // Asked before the window's configuration is written into a device (its
+    // "Записать" and the main window's "Записать конфигурацию"); false cancels the
+    // write. The base has nothing to ask.
+    virtual bool ConfirmWriteToDevice() { return true; }
+
     // Saves the window's document for the question on close (the main window asks
     // for a file); returns false when nothing was saved.
     using SaveHandler = std::function<bool(TfmBaseMDI &)>;

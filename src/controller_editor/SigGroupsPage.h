@@ -24,6 +24,8 @@ public:
     void Refresh() override;
     void FillAddMenu(QMenu &menu) override;
     void DeleteSelected() override;
+    // Selects the row of the finding's first direction.
+    bool SelectFinding(const SafetyFinding &finding) override;
 
     // Appends a group of the kind whose tag the add-group menu item carries.
     TTrendGroup *AddGroup(int tag);

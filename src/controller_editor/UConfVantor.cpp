@@ -82,6 +82,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     layout->setSpacing(2);
     layout->addLayout(bar);
     layout->addWidget(pgcMain_, 1);
+    SetUpSafetyCheck(bar, layout);
 
     general_ = new GeneralPage(*config_);
     sigGroups_ = new SigGroupsPage(*config_);

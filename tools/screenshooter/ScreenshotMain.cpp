@@ -11,8 +11,9 @@
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
 // the file given, vantor-wiring-menu the context menu of a lamp; the scenes of
-// VantorEditorScenes.h and VantorObjectScenes.h. An unknown scene is refused (exit
-// status 2, the list of scenes). Files given are opened instead of the new windows.
+// VantorEditorScenes.h, VantorObjectScenes.h and VantorCheckScene.h (vantor-check: the
+// safety check's findings). An unknown scene is refused (exit status 2, the list of
+// scenes). Files given are opened instead of the new windows.
 
 #include "app/AppDataPaths.h"
 #include "app/Startup.h"
@@ -28,6 +29,7 @@
 #include "VantorEditorScenes.h"
 #include "VantorObjectScenes.h"
 #include "SolloScenes.h"
+#include "VantorCheckScene.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -83,7 +85,8 @@ QStringList KnownScenes()
                           "sollo-days",
                           "sollo-week",
                           "sollo-year",
-                          "sollo-holidays"};
+                          "sollo-holidays",
+                          "vantor-check"};
     scenes += PelmarSceneNames();
     scenes += VantorEditorSceneNames();
     return scenes;
@@ -274,6 +277,8 @@ int main(int argc, char *argv[])
                 vantor->ShowPage(pages.value(scene, vantor::TfmConfVantor::kGeneralPage));
                 if (IsVantorObjectScene(scene))
                     SetUpVantorObjectScene(*vantor, scene);
+                if (IsVantorCheckScene(scene))
+                    SetUpVantorCheckScene(*vantor);
             }
             // The context menu of the first lamp, with the first block's outputs.
             auto *heads = vantor->findChild<QAbstractItemView *>(QStringLiteral("vtSemaphores"));

@@ -14,9 +14,7 @@
 #include <QCoreApplication>
 
 namespace vantor::tool {
-namespace {
 
-// The block models beside the program; failures are reported but do not stop the tool.
 void LoadBlockModels()
 {
     if (!VantorModels().empty())
@@ -27,6 +25,8 @@ void LoadBlockModels()
                   << error.Text().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toStdString() << "\n";
     });
 }
+
+namespace {
 
 int Emit(const ArgParser &parser, const json::Json &root)
 {
