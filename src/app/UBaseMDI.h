@@ -58,6 +58,10 @@ public:
     // nothing to save is never modified.
     virtual bool IsModified();
 
+    // The file the document was last opened from or saved to; empty for a new one.
+    const QString &filePath() const { return filePath_; }
+    void setFilePath(const QString &path) { filePath_ = path; }
+
     // Saves the window's document for the question on close (the main window asks
     // for a file); returns false when nothing was saved.
     using SaveHandler = std::function<bool(TfmBaseMDI &)>;
@@ -82,6 +86,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QString filePath_;
     DeviceTag tag_;
     std::optional<json::Json> kept_;
     std::optional<json::Json> saved_;

@@ -24,6 +24,7 @@ public:
     void Refresh() override;
     void FillAddMenu(QMenu &menu) override;
     void DeleteSelected() override;
+    bool DeletesSelection() const override { return true; }
 
     // Appends a group of the kind whose tag the add-group menu item carries.
     TTrendGroup *AddGroup(int tag);

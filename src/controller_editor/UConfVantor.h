@@ -74,6 +74,7 @@ private:
     void ShowAddMenu();
     void DeleteOnPage();
     void PageChanged(int index);
+    void UpdateAddDelete();
     void RefreshAllPages();
 
     std::unique_ptr<TVantorConfig> config_;

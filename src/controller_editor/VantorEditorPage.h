@@ -28,6 +28,9 @@ public:
     // leave it empty and delete their selection in DeleteSelected.
     virtual void FillDeleteMenu(QMenu &) {}
     virtual void DeleteSelected() {}
+    // True for a page whose DeleteSelected deletes something; "–" is enabled on it (and on
+    // pages whose delete menu has items), and disabled elsewhere.
+    virtual bool DeletesSelection() const { return false; }
 
     TVantorConfig &Config() const { return config_; }
 
