@@ -115,6 +115,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
             [this] { pgcMain_->setTabVisible(pgcMain_->indexOf(configText_), true); });
 
     UpdateCaption();
+    UpdateAddDelete();
     MarkUnmodified();
 }
 
@@ -138,6 +139,7 @@ void TfmConfVantor::AddPage(Page page, VantorEditorPage *widget, const QString &
         for (const auto &[other, page] : pages_)
             if (page != widget)
                 page->Refresh();
+        UpdateAddDelete(); // what "+" offers may have run out, or come back
     });
 }
 
@@ -201,6 +203,7 @@ void TfmConfVantor::RefreshAllPages()
 {
     for (const auto &[page, widget] : pages_)
         widget->Refresh();
+    UpdateAddDelete();
 }
 
 void TfmConfVantor::UpdateCaption()
@@ -213,6 +216,24 @@ void TfmConfVantor::PageChanged(int index)
 {
     if (auto *page = qobject_cast<VantorEditorPage *>(pgcMain_->widget(index)))
         page->Refresh();
+    UpdateAddDelete();
+}
+
+void TfmConfVantor::UpdateAddDelete()
+{
+    // "+" and "–" are enabled only where they would do something.
+    auto *page = qobject_cast<VantorEditorPage *>(pgcMain_->currentWidget());
+    bool adds = false, deletes = false;
+    if (page) {
+        QMenu probe;
+        page->FillAddMenu(probe);
+        adds = !probe.isEmpty();
+        probe.clear();
+        page->FillDeleteMenu(probe);
+        deletes = page->DeletesSelection() || !probe.isEmpty();
+    }
+    btnAdd_->setEnabled(adds);
+    btnDelete_->setEnabled(deletes);
 }
 
 void TfmConfVantor::ShowAddMenu()

@@ -90,6 +90,7 @@ private:
     void ShowAddMenu();
     void DeleteOnPage();
     void PageChanged(int index);
+    void UpdateAddDelete();
     void RefreshAllPages();
     void SetUpSafetyCheck(QBoxLayout *bar, QBoxLayout *layout);
 

@@ -29,6 +29,9 @@ public:
     // leave it empty and delete their selection in DeleteSelected.
     virtual void FillDeleteMenu(QMenu &) {}
     virtual void DeleteSelected() {}
+    // True for a page whose DeleteSelected deletes something; "–" is enabled on it (and on
+    // pages whose delete menu has items), and disabled elsewhere.
+    virtual bool DeletesSelection() const { return false; }
 
     // A finding of the safety check: selects what the page shows of its place (the
     // object, phase, cycle, matrix cell or direction); false when it shows none.

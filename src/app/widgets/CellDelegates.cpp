@@ -157,7 +157,10 @@ NumberCellDelegate::NumberCellDelegate(double minimum, double maximum, int decim
 
 QString NumberCellDelegate::Format(double value, int decimals, const QLocale &locale)
 {
-    QString text = locale.toString(value, 'f', decimals);
+    // No group separators: "9,999" reads as a decimal to many engineers.
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    QString text = plain.toString(value, 'f', decimals);
     const QString point = locale.decimalPoint();
     if (decimals > 0 && text.contains(point)) {
         while (text.endsWith(QLatin1Char('0')))
