@@ -29,6 +29,13 @@ void InstallRussianTranslations(QApplication &app)
     }
 }
 
+void OmitNumberGroupSeparators()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+}
+
 ApplicationSession::ApplicationSession() = default;
 
 ApplicationSession::~ApplicationSession()
@@ -46,6 +53,7 @@ ApplicationSession::~ApplicationSession()
 
 bool ApplicationSession::Start(const StartupOptions &options)
 {
+    OmitNumberGroupSeparators();
     // The programmer settings come first, before any window.
     progSettings_ = std::make_unique<TProgSettings>(
         TProgSettings::LocateIniFile(PerUserDataFolder(), options.programFolder));

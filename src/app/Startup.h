@@ -17,6 +17,10 @@ class TProgSettings;
 // Loads Qt's own Russian texts (standard buttons "Да", "Нет", "Отмена", file dialogs).
 void InstallRussianTranslations(QApplication &app);
 
+// Numbers in every field and cell are shown without group separators ("9999", not
+// "9,999" or "9 999"): a separator reads as a decimal comma to many engineers.
+void OmitNumberGroupSeparators();
+
 struct StartupOptions {
     QString programFolder;    // the program's folder; plug-ins and the model library lie beside it
                               // or in ../lib/vantor5 (ModelLibrary::ComponentsFolder)

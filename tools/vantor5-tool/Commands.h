@@ -19,6 +19,11 @@ int RunNew(const Args &args);
 int RunRoundtrip(const Args &args);
 int RunSimulate(const Args &args);
 int RunTimeline(const Args &args);
+int RunCheck(const Args &args);
+
+// The Vantor-5 block models of the plug-ins beside the program (once); failures are
+// reported on stderr but do not stop the tool.
+void LoadBlockModels();
 
 // Pelmar-3 ("revur") documents for new and roundtrip.
 json::Json NewPelmarDocument();

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <set>
 
 #include <unistd.h>
 
@@ -93,6 +94,9 @@ public:
                               : "vantor5-tool: нужен параметр --port или --usb\n");
             return kExitUsage;
         }
+        if (mode_ == programming::kModeWrite || mode_ == programming::kModeWriteFile)
+            if (const auto why = programming::ImageTooLarge(input_.size()))
+                return Fail(why->toStdString()); // the device is not even opened
         ProgOptions options;
         if (auto exit = ParseNumber(parser_, "--tries", 1, 100, 5, &options.comConnectTryCount))
             return *exit;
@@ -148,13 +152,16 @@ public:
         };
         QElapsedTimer activity; // the last sign that the operation moves on
         activity.start();
+        QString lastStatus;
         session.OnStatus = [&](const QString &text) {
             activity.restart();
-            if (quiet)
+            if (quiet || text == lastStatus) // a failed connection repeats its last try's reason
                 return;
+            lastStatus = text;
             if (bar)
                 std::cerr << "\r\033[K";
             std::cerr << text.toStdString() << "\n";
+            printed_.insert(text.toStdString());
         };
         session.OnProgress = [&](qint64 done, qint64 total) {
             activity.restart();
@@ -184,9 +191,10 @@ public:
             return yes;
         };
         session.OnError = [&](const QString &text) {
-            std::cerr << "vantor5-tool: "
-                      << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toStdString()
-                      << "\n";
+            const std::string line =
+                QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toStdString();
+            if (printed_.insert(line).second)
+                std::cerr << "vantor5-tool: " << line << "\n";
         };
         session.ChooseFirmwareFile = [&](const QString &) { return firmwarePath; };
         session.ChooseSoundSavePath = [&](int index, const QString &name) {
@@ -203,6 +211,13 @@ public:
         };
         session.OnFinished = [&](const Outcome &o) { outcome = o; };
 
+        // A device may keep polling without ever answering a command: that is no
+        // progress, in the session's set-up (serial number, pack size) as in the operation.
+        const auto stalled = [&] {
+            return stallSeconds > 0 && activity.elapsed() > qint64(stallSeconds) * 1000;
+        };
+        const std::string stallText =
+            "устройство не продвигает операцию " + std::to_string(stallSeconds) + " с: прервано";
         session.Connect();
         if (usb) {
             // A USB connection counts once the device has sent something.
@@ -215,22 +230,22 @@ public:
         }
         if (session.ConnectionState() != link::kStateConnected)
             return Fail("не удалось подключиться к " + options.port.toStdString());
-        if (!WaitUntil([&] {
-                return session.CanRunCommand() || session.IsSessionFailed() ||
-                       session.ConnectionState() == link::kStateDisconnected;
-            }) ||
-            !session.CanRunCommand())
-            return Fail("сеанс с устройством не установлен");
+        activity.restart();
+        const bool ready = WaitUntil([&] {
+            return session.CanRunCommand() || session.IsSessionFailed() ||
+                   session.ConnectionState() == link::kStateDisconnected || stalled();
+        });
+        if (!session.CanRunCommand()) {
+            const bool stall = ready && stalled() && !session.IsSessionFailed();
+            session.Disconnect();
+            return Fail(stall ? stallText : "сеанс с устройством не установлен");
+        }
         session.RunCommand();
         activity.restart();
-        // A device may keep polling without ever answering a command: that is no progress.
-        const auto stalled = [&] {
-            return stallSeconds > 0 && activity.elapsed() > qint64(stallSeconds) * 1000;
-        };
         WaitUntil([&] { return outcome.has_value() || stalled(); });
         if (!outcome && stalled()) {
             session.Disconnect();
-            return Fail("устройство не продвигает операцию " + std::to_string(stallSeconds) + " с: прервано");
+            return Fail(stallText);
         }
         session.Disconnect();
         if (bar)
@@ -246,9 +261,11 @@ public:
     }
 
 private:
-    static int Fail(const std::string &what)
+    // Each text once: a failure already shown as a status line or an error is not repeated.
+    int Fail(const std::string &what)
     {
-        std::cerr << "vantor5-tool: " << what << "\n";
+        if (printed_.insert(what).second)
+            std::cerr << "vantor5-tool: " << what << "\n";
         return kExitBadInput;
     }
 
@@ -270,6 +287,7 @@ private:
     }
 
     const ArgParser &parser_;
+    std::set<std::string> printed_;
     int tag_;
     int mode_;
     std::string input_;

@@ -21,6 +21,7 @@ const std::vector<ToolCommand> &AllCommands()
          RunRoundtrip},
         {"simulate", "прогнать конфигурацию Vantor-5 через модель контроллера по секундам", RunSimulate},
         {"timeline", "временная диаграмма цикла в CSV, PNG или SVG", RunTimeline},
+        {"check", "проверить безопасность конфигурации Vantor-5 перед записью в контроллер", RunCheck},
     };
     return commands;
 }
