@@ -1,6 +1,10 @@
 #include "controller_editor/ObjectItemFrames.h"
 
 #include "controller/SignalObjects.h"
+#include "controller_editor/UCyclesFrame.h"
+#include "controller_editor/UDayPlansFrame.h"
+#include "controller_editor/UWeekPlansFrame.h"
+#include "controller_editor/UYearPlansFrame.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -54,24 +58,27 @@ void TItemSummaryFrame::Refresh()
     lblNumber_->setText(QString::number(TSOObject::TargetNumber(&item_)));
 }
 
-TObjectItemFrame *CreateCycleFrame(TVantorConfig &, TSOObject &, TCycle &cycle, QWidget *parent)
+TObjectItemFrame *CreateCycleFrame(TVantorConfig &config, TSOObject &object, TCycle &cycle, QWidget *parent)
 {
-    return new TItemSummaryFrame(cycle, parent);
+    return new TfrmCycles(config, object, cycle, parent);
 }
 
-TObjectItemFrame *CreateDayPlanFrame(TVantorConfig &, TSOObject &, TDayPlan &plan, QWidget *parent)
+TObjectItemFrame *CreateDayPlanFrame(TVantorConfig &config, TSOObject &object, TDayPlan &plan,
+                                     QWidget *parent)
 {
-    return new TItemSummaryFrame(plan, parent);
+    return new TfrmDayPlans(config, object, plan, parent);
 }
 
-TObjectItemFrame *CreateWeekPlanFrame(TVantorConfig &, TSOObject &, TWeekPlan &plan, QWidget *parent)
+TObjectItemFrame *CreateWeekPlanFrame(TVantorConfig &config, TSOObject &object, TWeekPlan &plan,
+                                      QWidget *parent)
 {
-    return new TItemSummaryFrame(plan, parent);
+    return new TfrmWeekPlans(config, object, plan, parent);
 }
 
-TObjectItemFrame *CreateYearPlanFrame(TVantorConfig &, TSOObject &, TYearPlan &plan, QWidget *parent)
+TObjectItemFrame *CreateYearPlanFrame(TVantorConfig &config, TSOObject &object, TYearPlan &plan,
+                                      QWidget *parent)
 {
-    return new TItemSummaryFrame(plan, parent);
+    return new TfrmYearPlans(config, object, plan, parent);
 }
 
 } // namespace vantor

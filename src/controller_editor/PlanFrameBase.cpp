@@ -51,7 +51,7 @@ void AddTargetMenus(QMenu &menu, const TSOObject &object, int maxKind,
 
 PlanFrameBase::PlanFrameBase(TVantorConfig &config, TSOObject &object, const QString &numberCaption,
                              QWidget *parent)
-    : QWidget(parent), config_(config), object_(object)
+    : TObjectItemFrame(parent), config_(config), object_(object)
 {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(6, 6, 6, 6);
@@ -171,7 +171,7 @@ void PlanFrameBase::NumberTyped(int number)
         const QSignalBlocker blocker(edNumber_);
         edNumber_->setValue(taken);
     }
-    emit renumbered();
+    emit refreshRequested();
     emit edited();
 }
 

@@ -5,11 +5,10 @@
 //
 // The number field takes a free number at once and sorts the object's list; a taken
 // number is replaced by the next free one (typed below the current number) or by the
-// highest plus one (typed above). The object frame then re-ties its pages in order
-// (`renumbered`): each frame is given the item now at its position (SetItem in the
-// concrete frames), and its tag is that item's number.
+// highest plus one (typed above). The frame then asks the object frame to put its
+// pages in the new order (`refreshRequested`); its tag is always its item's number.
 
-#include <QWidget>
+#include "controller_editor/ObjectItemFrames.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +38,7 @@ class InPlaceTreeView;
 void AddTargetMenus(QMenu &menu, const TSOObject &object, int maxKind,
                     const std::function<void(std::uint8_t kind, TVantorObject *target)> &choose);
 
-class PlanFrameBase : public QWidget {
+class PlanFrameBase : public TObjectItemFrame {
     Q_OBJECT
 
 public:
@@ -52,12 +51,7 @@ public:
     virtual void FillEntryMenu(QMenu &menu, int row) = 0;
     // Shows the item as it is now (after a change elsewhere, or another item).
     void Reload();
-
-signals:
-    // The item took another number and the object's list was sorted.
-    void renumbered();
-    // Anything of the item changed (other pages show references and names).
-    void edited();
+    void Refresh() override { Reload(); }
 
 protected:
     PlanFrameBase(TVantorConfig &config, TSOObject &object, const QString &numberCaption, QWidget *parent);

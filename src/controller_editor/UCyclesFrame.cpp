@@ -165,6 +165,19 @@ void TfrmCycles::SetCycle(TCycle &cycle)
     RefreshTimeline();
 }
 
+void TfrmCycles::Refresh()
+{
+    Reload();
+    LoadCoordination();
+    FillTriggers();
+    RefreshTimeline();
+}
+
+TVantorObject &TfrmCycles::Item() const
+{
+    return *cycle_;
+}
+
 int TfrmCycles::Tag() const
 {
     return cycle_->Number;

@@ -36,7 +36,10 @@ public:
     void SetCycle(TCycle &cycle);
     TCycle &Cycle() const { return *cycle_; }
     int Tag() const override;
+    TVantorObject &Item() const override;
     void FillEntryMenu(QMenu &menu, int row) override;
+    // The page is shown again or the configuration changed elsewhere.
+    void Refresh() override;
 
     // StepTimeline followed by PaintTimeline: runs the model and shows the result.
     void RefreshTimeline();

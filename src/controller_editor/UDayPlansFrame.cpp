@@ -77,6 +77,11 @@ void TfrmDayPlans::SetPlan(TDayPlan &plan)
     Reload();
 }
 
+TVantorObject &TfrmDayPlans::Item() const
+{
+    return *plan_;
+}
+
 int TfrmDayPlans::Tag() const
 {
     return plan_->Number;

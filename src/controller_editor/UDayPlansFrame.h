@@ -19,6 +19,7 @@ public:
     void SetPlan(TDayPlan &plan);
     TDayPlan &Plan() const { return *plan_; }
     int Tag() const override;
+    TVantorObject &Item() const override;
     void FillEntryMenu(QMenu &menu, int row) override;
 
 protected:

@@ -37,6 +37,11 @@ void TfrmWeekPlans::SetPlan(TWeekPlan &plan)
     Reload();
 }
 
+TVantorObject &TfrmWeekPlans::Item() const
+{
+    return *plan_;
+}
+
 int TfrmWeekPlans::Tag() const
 {
     return plan_->Number;

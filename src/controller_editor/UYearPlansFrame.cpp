@@ -32,6 +32,11 @@ void TfrmYearPlans::SetPlan(TYearPlan &plan)
     Reload();
 }
 
+TVantorObject &TfrmYearPlans::Item() const
+{
+    return *plan_;
+}
+
 int TfrmYearPlans::Tag() const
 {
     return plan_->Number;

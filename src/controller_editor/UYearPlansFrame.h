@@ -18,6 +18,7 @@ public:
     void SetPlan(TYearPlan &plan);
     TYearPlan &Plan() const { return *plan_; }
     int Tag() const override;
+    TVantorObject &Item() const override;
     void FillEntryMenu(QMenu &menu, int row) override;
 
 protected:

@@ -127,7 +127,7 @@ TEST_F(CyclePageTest, TheNumberFieldTakesAFreeNumberAndTellsTheObjectFrame)
     TCycle *other = object_->NewCycle(); // number 1
     ASSERT_EQ(other->Number, 1);
     TfrmCycles &page = Page({10}); // number 2
-    QSignalSpy renumbered(&page, &PlanFrameBase::renumbered);
+    QSignalSpy renumbered(&page, &TObjectItemFrame::refreshRequested);
     Find<QSpinBox>(page, "edNumber")->setValue(1); // taken and below 2: the next free number below
     EXPECT_EQ(renumbered.count(), 1);
     EXPECT_NE(cycle_->Number, 1);

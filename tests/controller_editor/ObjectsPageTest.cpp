@@ -320,12 +320,11 @@ TEST_F(ObjectsPageTest, ListPagesAddSelectAndDeleteTheirItems)
     EXPECT_EQ(cycles.Lines().currentRow(), 2); // the new line is selected
     EXPECT_EQ(cycles.Pages().currentIndex(), 2);
 
-    // Clicking a line shows its frame, which shows its item (until the cycle editor
-    // is in place: name and number).
+    // Clicking a line shows its frame, the cycle editor of its item.
     Click(&cycles.Lines(), cycles.Lines().model()->index(0, 0));
     EXPECT_EQ(cycles.Pages().currentIndex(), 0);
-    EXPECT_EQ(cycles.CurrentFrame()->findChild<QLabel *>("lblItemName")->text(), "Цикл 1");
-    EXPECT_EQ(cycles.CurrentFrame()->findChild<QLabel *>("lblItemNumber")->text(), "1");
+    EXPECT_EQ(cycles.CurrentFrame()->findChild<QLineEdit *>("edName")->text(), "Цикл 1");
+    EXPECT_EQ(cycles.CurrentFrame()->findChild<QSpinBox *>("edNumber")->value(), 1);
 
     // The selected line goes and the line at its place becomes current.
     DeleteFromMenu(QStringLiteral("Удалить цикл"));
@@ -384,7 +383,7 @@ TEST_F(ObjectsPageTest, AFrameThatRenumbersItsItemHasThePagesReordered)
         EXPECT_EQ(list.CurrentFrame(), renumbered);
         EXPECT_EQ(list.Lines().currentRow(), 2);
         EXPECT_EQ(&list.Frames()[2]->Item(), item);
-        EXPECT_EQ(renumbered->findChild<QLabel *>("lblItemNumber")->text(), "9");
+        EXPECT_EQ(renumbered->findChild<QSpinBox *>("edNumber")->value(), 9);
     }
 }
 

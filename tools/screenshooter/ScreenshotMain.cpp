@@ -27,6 +27,7 @@
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
 #include "VantorEditorScenes.h"
+#include "VantorCycleScenes.h"
 #include "VantorObjectScenes.h"
 #include "SolloScenes.h"
 #include "VantorCheckScene.h"
@@ -81,6 +82,8 @@ QStringList KnownScenes()
                           "vantor-wiring-menu",
                           "vantor-objects",
                           "vantor-phases",
+                          "vantor-cycles",
+                          "vantor-day-plans",
                           "sollo",
                           "sollo-days",
                           "sollo-week",
@@ -277,6 +280,8 @@ int main(int argc, char *argv[])
                 vantor->ShowPage(pages.value(scene, vantor::TfmConfVantor::kGeneralPage));
                 if (IsVantorObjectScene(scene))
                     SetUpVantorObjectScene(*vantor, scene);
+                if (IsVantorCycleScene(scene))
+                    SetUpVantorCycleScene(*vantor, scene);
                 if (IsVantorCheckScene(scene))
                     SetUpVantorCheckScene(*vantor);
             }
