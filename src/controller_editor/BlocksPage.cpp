@@ -57,20 +57,19 @@ BlocksPage::BlocksPage(TVantorConfig &config, QWidget *parent) : VantorEditorPag
     names->setTrimmed(true);
     vtSemaphores_->setItemDelegateForColumn(SemaphoreTreeModel::kHeadColumn, names);
     vtSemaphores_->header()->resizeSection(SemaphoreTreeModel::kGroupColumn, 175);
-    gbxSemaphores->setMinimumWidth(340);
     auto *semaphoresLayout = new QVBoxLayout(gbxSemaphores);
     semaphoresLayout->addWidget(vtSemaphores_);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("splBlocks"));
-    splitter->addWidget(blockArea_);
-    splitter->addWidget(gbxSemaphores);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({760, 480});
-    splitter->setChildrenCollapsible(false);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("splBlocks"));
+    splitter_->addWidget(blockArea_);
+    splitter_->addWidget(gbxSemaphores);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 2);
+    splitter_->setSizes({760, 480});
+    splitter_->setChildrenCollapsible(false);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    layout->addWidget(splitter_);
 
     connect(heads_, &SemaphoreTreeModel::wiringChanged, this, &BlocksPage::WiringChanged,
             Qt::QueuedConnection);
@@ -228,6 +227,19 @@ void BlocksPage::ShowLampMenu(const QPoint &position)
     vtSemaphores_->setCurrentIndex(index);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(vtSemaphores_->viewport()->mapToGlobal(position));
+}
+
+void BlocksPage::resizeEvent(QResizeEvent *event)
+{
+    VantorEditorPage::resizeEvent(event);
+    // The outputs table needs about 640 px and the heads about 340: side by side only
+    // when both fit, else the heads go below, so nothing needs scrolling sideways.
+    const Qt::Orientation wanted = width() >= kSideBySideWidth ? Qt::Horizontal : Qt::Vertical;
+    if (splitter_->orientation() == wanted)
+        return;
+    splitter_->setOrientation(wanted);
+    const int length = wanted == Qt::Horizontal ? splitter_->width() : splitter_->height();
+    splitter_->setSizes({length * 3 / 5, length * 2 / 5});
 }
 
 } // namespace vantor

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 
@@ -45,7 +46,11 @@ public:
     // rows); the caller owns it.
     QMenu *CreateLampMenu(const QModelIndex &index, QWidget *parent);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    static constexpr int kSideBySideWidth = 1000;
     void RebuildBlockPages();
     TfrmVantorBlock *AddBlockPage(TController &block);
     void UpdateCaptions();
@@ -59,6 +64,7 @@ private:
     QLabel *pnlNoBlocks_;
     SemaphoreTreeModel *heads_;
     widgets::InPlaceTreeView *vtSemaphores_;
+    QSplitter *splitter_ = nullptr;
 };
 
 } // namespace vantor

@@ -1,5 +1,7 @@
 #include "controller_editor/ConflictsPage.h"
 
+#include "safety/SafetyFinding.h"
+
 #include "app/widgets/EmptyText.h"
 #include "controller/VantorConfig.h"
 #include "controller_editor/ConflictMatrixModel.h"
@@ -65,6 +67,22 @@ ConflictsPage::ConflictsPage(TVantorConfig &config, QWidget *parent) : VantorEdi
 void ConflictsPage::Refresh()
 {
     model_->Rebuild();
+}
+
+bool ConflictsPage::SelectFinding(const SafetyFinding &finding)
+{
+    // A matrix finding names the cell's row, then its column.
+    if (finding.directions.empty())
+        return false;
+    Refresh();
+    const int row = finding.directions[0] - 1;
+    const int column = finding.directions.size() > 1 ? finding.directions[1] : 0; // column 0: the names
+    const QModelIndex index = model_->index(row, column);
+    if (!index.isValid())
+        return false;
+    sgConflicts_->setCurrentIndex(index);
+    sgConflicts_->scrollTo(index);
+    return true;
 }
 
 } // namespace vantor

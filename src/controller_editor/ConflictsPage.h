@@ -17,6 +17,8 @@ public:
     explicit ConflictsPage(TVantorConfig &config, QWidget *parent = nullptr);
 
     void Refresh() override;
+    // Selects the finding's cell (matrix) or its first direction's row.
+    bool SelectFinding(const SafetyFinding &finding) override;
 
     ConflictMatrixModel &Model() const { return *model_; }
     ConflictMatrixView &View() const { return *sgConflicts_; }

@@ -1,5 +1,7 @@
 #include "controller_editor/DirectionsPage.h"
 
+#include "safety/SafetyFinding.h"
+
 #include "app/widgets/CellDelegates.h"
 #include "app/widgets/EmptyText.h"
 #include "app/widgets/InPlaceViews.h"
@@ -125,6 +127,19 @@ void DirectionsPage::Refresh()
     config_.TMinR = edTminR_->value();
     config_.Takk = edTakk_->value();
     model_->Rebuild();
+}
+
+bool DirectionsPage::SelectFinding(const SafetyFinding &finding)
+{
+    if (finding.directions.empty())
+        return false;
+    Refresh();
+    const QModelIndex index = model_->index(finding.directions.front() - 1, 0);
+    if (!index.isValid())
+        return false;
+    vtDirections_->setCurrentIndex(index);
+    vtDirections_->scrollTo(index);
+    return true;
 }
 
 } // namespace vantor

@@ -21,6 +21,8 @@ public:
     explicit DirectionsPage(TVantorConfig &config, QWidget *parent = nullptr);
 
     void Refresh() override;
+    // Selects the finding's cell (matrix) or its first direction's row.
+    bool SelectFinding(const SafetyFinding &finding) override;
 
     DirectionTableModel &Model() const { return *model_; }
 

@@ -1,5 +1,7 @@
 #include "controller_editor/ObjectsPage.h"
 
+#include "safety/SafetyFinding.h"
+
 #include "controller/VantorConfig.h"
 #include "controller_editor/ObjectGeneralTab.h"
 #include "controller_editor/ObjectItemList.h"
@@ -158,6 +160,33 @@ void ObjectsPage::FillDeleteMenu(QMenu &menu)
     QAction *deleteItem = menu.addAction(list->Kind().deleteText);
     deleteItem->setEnabled(list->Lines().count() > 0);
     connect(deleteItem, &QAction::triggered, list, [list] { list->DeleteItem(); });
+}
+
+bool ObjectsPage::SelectFinding(const SafetyFinding &finding)
+{
+    if (!finding.object || *finding.object < 1 || *finding.object > pgcObjects_->count())
+        return false;
+    pgcObjects_->setCurrentIndex(*finding.object - 1);
+    TfrmSOObject *frame = CurrentFrame();
+    TSOObject &object = frame->Object();
+    const auto show = [frame](TfrmSOObject::InnerPage page, RefKind kind, const TVantorObject *item) {
+        frame->ShowPage(page);
+        if (item)
+            frame->List(kind).Select(item);
+    };
+    if (finding.cycle)
+        show(TfrmSOObject::kCyclesPage, kRefCycle, object.FindCycle(*finding.cycle));
+    else if (finding.phase)
+        show(TfrmSOObject::kPhasesPage, kRefPhase, object.FindPhase(*finding.phase));
+    else if (finding.plan && finding.plan->kind == kRefDayPlan)
+        show(TfrmSOObject::kDayPlansPage, kRefDayPlan, object.FindDayPlan(finding.plan->number));
+    else if (finding.plan && finding.plan->kind == kRefWeekPlan)
+        show(TfrmSOObject::kWeekPlansPage, kRefWeekPlan, object.FindWeekPlan(finding.plan->number));
+    else if (finding.plan && finding.plan->kind == kRefYearPlan)
+        show(TfrmSOObject::kYearPlansPage, kRefYearPlan, object.FindYearPlan(finding.plan->number));
+    else
+        frame->ShowPage(TfrmSOObject::kGeneralPage);
+    return true;
 }
 
 } // namespace vantor

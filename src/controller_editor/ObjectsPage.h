@@ -26,6 +26,8 @@ public:
     void Refresh() override;
     void FillAddMenu(QMenu &menu) override;
     void FillDeleteMenu(QMenu &menu) override;
+    // Shows the finding's object and, where it names one, its phase, cycle or plan.
+    bool SelectFinding(const SafetyFinding &finding) override;
 
     // "Добавить объект": the editor's new object with its tab, which becomes current.
     TSOObject *AddObject();

@@ -31,7 +31,7 @@ TfrmVantorBlock::TfrmVantorBlock(TVantorConfig &config, TController &block, QWid
 
     edBlockName_ = new QLineEdit(gbxBlock_);
     edBlockName_->setObjectName(QStringLiteral("edBlockName"));
-    edBlockName_->setMinimumWidth(260);
+    edBlockName_->setMinimumWidth(160);
     edBlockId_ = new QSpinBox(gbxBlock_);
     edBlockId_->setObjectName(QStringLiteral("edBlockId"));
     edBlockId_->setRange(0, 65535);
@@ -40,6 +40,7 @@ TfrmVantorBlock::TfrmVantorBlock(TVantorConfig &config, TController &block, QWid
     lblType_ = new QLabel(gbxBlock_);
     lblType_->setObjectName(QStringLiteral("lblType"));
     lblType_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblType_->setWordWrap(true); // a long model name wraps instead of being cut
     lblOutputCount_ = new QLabel(gbxBlock_);
     lblOutputCount_->setObjectName(QStringLiteral("lblOutputCount"));
 
@@ -87,13 +88,10 @@ TfrmVantorBlock::TfrmVantorBlock(TVantorConfig &config, TController &block, QWid
     QHeaderView *header = vtOutputs_->header();
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setStretchLastSection(false);
-    header->setMinimumSectionSize(40);
-    header->resizeSection(BlockOutputsModel::kCaptionColumn, 64);
-    for (int column = BlockOutputsModel::kPowerColumn; column < BlockOutputsModel::kColumnCount; ++column)
-        header->resizeSection(column, 60);
-    header->resizeSection(BlockOutputsModel::kRedControlColumn, 36);
-    header->resizeSection(BlockOutputsModel::kGreenControlColumn, 36);
-    header->resizeSection(BlockOutputsModel::kLampsColumn, 54);
+    header->setMinimumSectionSize(28);
+    // Every column as wide as its caption and values need, so output names ("Реле 12")
+    // and captions are shown whole and the table fits the window's default size.
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto *outputsLayout = new QVBoxLayout(gbxOutputs);
     outputsLayout->addWidget(vtOutputs_);

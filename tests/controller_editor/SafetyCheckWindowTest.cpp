@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -110,19 +111,24 @@ TEST_F(SafetyCheckWindowTest, ADoubleClickShowsTheFindingsPlace)
     QTest::mouseClick(Findings()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseDClick(Findings()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 
-    // Until the matrix page exists the direction is shown among the signal groups:
-    // the arrow, the matrix row of the cell.
-    auto *groups = Find<QAbstractItemView>("vtSigGroups");
-    EXPECT_TRUE(groups->isVisible());
-    ASSERT_TRUE(groups->currentIndex().isValid());
-    EXPECT_EQ(groups->currentIndex().siblingAtColumn(SigGroupTreeModel::kDescriptionColumn).data().toString(),
-              QStringLiteral("С Ленина на Мира"));
+    // The matrix cell of the finding: its row, then its column (after the names).
+    auto *matrix = Find<QAbstractItemView>("sgConflicts");
+    EXPECT_TRUE(matrix->isVisible());
+    ASSERT_TRUE(matrix->currentIndex().isValid());
+    ASSERT_EQ(row->directions.size(), 2u);
+    EXPECT_EQ(matrix->currentIndex().row(), row->directions[0] - 1);
+    EXPECT_EQ(matrix->currentIndex().column(), row->directions[1]);
 
-    // A finding of an object alone has no page to go to yet.
-    SafetyFinding objectOnly;
-    objectOnly.code = safety_code::kEmptyObject;
-    objectOnly.object = 1;
-    EXPECT_FALSE(window_->ShowFinding(objectOnly));
+    // A finding of a phase: its object's page with the phase selected.
+    SafetyFinding phase;
+    phase.code = safety_code::kPhaseConflict;
+    phase.object = 1;
+    phase.phase = 2;
+    EXPECT_TRUE(window_->ShowFinding(phase));
+    auto *phases = Find<QListWidget>("lbPhases");
+    EXPECT_TRUE(phases->isVisible());
+    ASSERT_NE(phases->currentItem(), nullptr);
+    EXPECT_EQ(phases->currentItem()->text(), QStringLiteral("Ф2"));
 }
 
 TEST_F(SafetyCheckWindowTest, WritingAConfigurationWithErrorsAsksFirst)

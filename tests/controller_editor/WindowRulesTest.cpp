@@ -4,7 +4,10 @@
 
 #include "controller_editor/SigGroupTreeModel.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace vantor::test {
@@ -56,6 +59,37 @@ TEST_F(WindowRulesTest, TheConfigurationPageShowsTheDocumentAsItIsNow)
     window_->ShowPage(TfmConfVantor::kConfigPage);
     const QString text = Find<QPlainTextEdit>("edJson")->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("\"1П\""))) << text.toStdString();
+}
+
+// "Блоки и подключения" at the window's default size: every label, the block's type and
+// every output name readable, and the outputs table without a sideways scroll bar.
+TEST_F(WindowRulesTest, TheBlocksPageIsReadableAtTheDefaultSize)
+{
+    window_->resize(756, 566);
+    AddFromMenu(TfmConfVantor::kBlocksPage, QStringLiteral("Блок детекторов БД-16 (2 вых.)"));
+    AddFromMenu(TfmConfVantor::kBlocksPage, QStringLiteral("Силовой блок СБ-24 (24 вых.)"));
+    QApplication::processEvents();
+    for (auto *frame : window_->findChildren<QWidget *>(QStringLiteral("frmVantorBlock"))) {
+        if (!frame->isVisible())
+            continue;
+        for (auto *label : frame->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString();
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+        auto *outputs = frame->findChild<QTreeView *>(QStringLiteral("vtOutputs"));
+        ASSERT_NE(outputs, nullptr);
+        EXPECT_EQ(outputs->horizontalScrollBar()->maximum(), 0) << "the outputs table scrolls sideways";
+        for (int row = 0; row < outputs->model()->rowCount(); ++row) {
+            const QString name = outputs->model()->index(row, 0).data().toString();
+            EXPECT_GT(outputs->header()->sectionSize(0), outputs->fontMetrics().horizontalAdvance(name))
+                << "the output name " << name.toStdString() << " is cut";
+        }
+    }
 }
 
 } // namespace

@@ -26,11 +26,11 @@
 
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
-#include "VantorEditorScenes.h"
-#include "VantorCycleScenes.h"
-#include "VantorObjectScenes.h"
 #include "SolloScenes.h"
 #include "VantorCheckScene.h"
+#include "VantorCycleScenes.h"
+#include "VantorEditorScenes.h"
+#include "VantorObjectScenes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -74,10 +74,12 @@ QStringList KnownScenes()
                           "orsin-eth",
                           "orsin-menu",
                           "programmer",
+                          "programmer-error",
                           "log",
                           "vantor-general",
                           "vantor-groups",
                           "vantor-blocks",
+                          "vantor-blocks-default",
                           "vantor-scheme",
                           "vantor-wiring-menu",
                           "vantor-objects",
@@ -178,11 +180,9 @@ void StartReading(const QString &port, bool showLog)
     ports->setCurrentIndex(std::max(0, ports->findData(port, Qt::ToolTipRole)));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (showLog) {
-        programmer->move(screen.right() - programmer->frameGeometry().width() - 20, 60);
+        // The log window places itself beside the programmer.
+        programmer->move(screen.left() + 20, screen.top() + 40);
         programmer->findChild<QPushButton *>(QStringLiteral("btnShowLog"))->click();
-        vantor::programming::TLogForm &log = programmer->LogForm();
-        log.setGeometry(20, programmer->frameGeometry().bottom() + 20, 940,
-                        screen.bottom() - programmer->frameGeometry().bottom() - 40);
     }
     programmer->findChild<QPushButton *>(QStringLiteral("btnConnect"))->click(); // returns once connected
     ClickWhenReady();
@@ -259,18 +259,30 @@ int main(int argc, char *argv[])
             Trigger(main, "actSettings");
         } else if (scene == QLatin1String("about")) {
             Trigger(main, "actShowAbout");
+        } else if (scene == QLatin1String("programmer-error")) {
+            // A long error in the status at the window's own width: wrapped, never cut.
+            QTimer::singleShot(400, [] {
+                if (vantor::programming::TMainProgFrm *programmer = Programmer())
+                    programmer->Session().OnStatus(QStringLiteral(
+                        "Ошибка записи конфигурации: запись 1024 байт в адрес 4194304 не подтверждена "
+                        "устройством после трёх попыток; конфигурация устройства может быть повреждена."));
+            });
+            Trigger(main, "actDevConfVantorRead");
         } else if (device) {
             const QString port = QString::fromStdString(sim->SlavePath());
             QTimer::singleShot(400, [port, scene] { StartReading(port, scene == QLatin1String("log")); });
             Trigger(main, "actDevConfVantorRead");
         } else if (auto *vantor = qobject_cast<vantor::TfmConfVantor *>(main.activeDeviceWindow());
                    vantor && scene.startsWith(QLatin1String("vantor-"))) {
-            if (QMdiSubWindow *frame = main.mdiArea()->activeSubWindow())
+            // "vantor-blocks-default": the window at the size it opens with.
+            if (QMdiSubWindow *frame = main.mdiArea()->activeSubWindow();
+                frame && scene != QLatin1String("vantor-blocks-default"))
                 frame->showMaximized();
             const bool wiring = scene == QLatin1String("vantor-wiring-menu");
             const QMap<QString, vantor::TfmConfVantor::Page> pages = {
                 {QStringLiteral("vantor-groups"), vantor::TfmConfVantor::kSigGroupsPage},
                 {QStringLiteral("vantor-blocks"), vantor::TfmConfVantor::kBlocksPage},
+                {QStringLiteral("vantor-blocks-default"), vantor::TfmConfVantor::kBlocksPage},
                 {QStringLiteral("vantor-wiring-menu"), vantor::TfmConfVantor::kBlocksPage},
                 {QStringLiteral("vantor-scheme"), vantor::TfmConfVantor::kSchemePage},
             };
