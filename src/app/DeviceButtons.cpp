@@ -30,6 +30,7 @@ void ReadConfigFromDevice(TfmBaseMDI &window)
 void WriteConfigToDevice(TfmBaseMDI &window)
 {
     window.FinishEditing();
+    const programming::HeldSoundData sounds(window.HeldSounds());
     if (const auto document = window.GetConfigJson())
         WriteConfigurationToDevice(&window, window.deviceTag(), *document);
 }
