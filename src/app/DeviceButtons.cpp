@@ -22,6 +22,12 @@ void ReadConfigFromDevice(TfmBaseMDI &window)
     auto root = ReadConfigurationFromDevice(&window, window.deviceTag());
     if (!root)
         return;
+    // A device holding other devices' configurations only: say what is there instead of
+    // the reader's general refusal.
+    if (const QString missing = MissingDeviceMemberText(*root, window.deviceTag()); !missing.isEmpty()) {
+        UserDialogs::ShowError(&window, missing);
+        return;
+    }
     QString message;
     if (!window.LoadConfigJson(std::move(*root), message))
         UserDialogs::ShowError(&window, message);
@@ -30,6 +36,8 @@ void ReadConfigFromDevice(TfmBaseMDI &window)
 void WriteConfigToDevice(TfmBaseMDI &window)
 {
     window.FinishEditing();
+    if (!window.ConfirmWriteToDevice())
+        return;
     const programming::HeldSoundData sounds(window.HeldSounds());
     if (const auto document = window.GetConfigJson())
         WriteConfigurationToDevice(&window, window.deviceTag(), *document);

@@ -1,5 +1,7 @@
 #include "app/DeviceTypes.h"
 
+#include <QStringList>
+
 #include <array>
 
 namespace vantor {
@@ -48,6 +50,21 @@ QString DeviceName(DeviceTag tag)
 {
     const DeviceType *type = FindDeviceType(tag);
     return type ? QString::fromUtf8(type->name) : QString();
+}
+
+QString MissingDeviceMemberText(const json::Json &root, DeviceTag tag)
+{
+    const DeviceType *type = FindDeviceType(tag);
+    if (!type || (root.is_object() && root.contains(std::string(type->rootKey))))
+        return {};
+    QStringList present;
+    if (root.is_object())
+        for (auto it = root.begin(); it != root.end(); ++it)
+            present << QString::fromStdString(it.key());
+    const QString text =
+        QStringLiteral("В устройстве нет конфигурации %1").arg(QString::fromUtf8(type->name));
+    return present.isEmpty() ? text + QLatin1Char('.')
+                             : text + QStringLiteral(" (есть: %1).").arg(present.join(QStringLiteral(", ")));
 }
 
 std::optional<DeviceTag> FindRootKey(const json::Json &root, DeviceTag startTag)

@@ -46,6 +46,11 @@ const DeviceType *FindDeviceTypeByRootKey(std::string_view rootKey);
 
 QString DeviceName(DeviceTag tag); // empty for an unknown tag
 
+// Why a document read from a device cannot go into a window of `tag`: empty when it
+// holds the tag's member; otherwise "В устройстве нет конфигурации Vantor-5 (есть: navet)."
+// naming the members it does hold.
+QString MissingDeviceMemberText(const json::Json &root, DeviceTag tag);
+
 // The tag whose root key a configuration document holds. Keys are tried in tag
 // order beginning at startTag (0 and 1 both begin with the Vantor-5 key) up to
 // the last tag; there is no wrap-around, so reading for a Sollo-4 device looks

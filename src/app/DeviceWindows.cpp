@@ -6,6 +6,7 @@
 #include "devices/orsin/UConfOrsin.h"
 #include "devices/pelmar/UConfPelmar.h"
 #include "devices/rudex/UConfRudex.h"
+#include "devices/sollo/UConfSollo.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ DeviceWindowFactory RegisteredFactory(DeviceTag tag)
     case kPelmarTag: return Make<TfmConfPelmar>;
     case kOrsinTag: return Make<TfmConfOrsin>;
     case kRudexTag: return Make<TfmConfRudex>;
+    case kSolloTag: return Make<TfmConfSollo>;
     case kNavetTag: return Make<TfmConfNavet>;
     default: return {};
     }

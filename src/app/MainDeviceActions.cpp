@@ -119,6 +119,8 @@ void MainDeviceActions::WriteActive()
         return;
     ActiveWindowTrackingPause pause(&main_);
     window->FinishEditing();
+    if (!window->ConfirmWriteToDevice())
+        return;
     const auto root = window->GetConfigJson();
     if (!root)
         return; // a window without an editor has nothing to write

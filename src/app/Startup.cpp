@@ -29,6 +29,13 @@ void InstallRussianTranslations(QApplication &app)
     }
 }
 
+void OmitNumberGroupSeparators()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+}
+
 ApplicationSession::ApplicationSession() = default;
 
 ApplicationSession::~ApplicationSession()
@@ -46,6 +53,7 @@ ApplicationSession::~ApplicationSession()
 
 bool ApplicationSession::Start(const StartupOptions &options)
 {
+    OmitNumberGroupSeparators();
     // The programmer settings come first, before any window.
     progSettings_ = std::make_unique<TProgSettings>(
         TProgSettings::LocateIniFile(PerUserDataFolder(), options.programFolder));
@@ -69,14 +77,16 @@ bool ApplicationSession::Start(const StartupOptions &options)
 
     QApplication::setApplicationName(ProgramName());
     main_ = std::make_unique<TfmMain>(std::move(settings), placementFile);
-    main_->LoadModelPlugins(options.programFolder);
+    // Plug-ins and the model library lie beside the program in a build tree and in
+    // ../lib/vantor5 of an installation.
+    const QString components = ModelLibrary::ComponentsFolder(options.programFolder);
+    main_->LoadModelPlugins(components);
 
     // The configurator cannot draw a cycle without the model library: refuse to run
     // rather than fail later in the middle of the engineer's work.
-    const QString libraryPath =
-        options.modelLibraryPath.isEmpty()
-            ? QDir(options.programFolder).filePath(QStringLiteral("libvantor_model.so"))
-            : options.modelLibraryPath;
+    const QString libraryPath = options.modelLibraryPath.isEmpty()
+                                    ? QDir(components).filePath(QStringLiteral("libvantor_model.so"))
+                                    : options.modelLibraryPath;
     modelLibrary_ = std::make_unique<ModelLibrary>(libraryPath);
     if (!modelLibrary_->Load()) {
         UserDialogs::ShowError(main_.get(), modelLibrary_->ErrorString() +

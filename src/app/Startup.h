@@ -17,10 +17,15 @@ class TProgSettings;
 // Loads Qt's own Russian texts (standard buttons "Да", "Нет", "Отмена", file dialogs).
 void InstallRussianTranslations(QApplication &app);
 
+// Numbers in every field and cell are shown without group separators ("9999", not
+// "9,999" or "9 999"): a separator reads as a decimal comma to many engineers.
+void OmitNumberGroupSeparators();
+
 struct StartupOptions {
-    QString programFolder;    // where the program, its plug-ins and the model library live
+    QString programFolder;    // the program's folder; plug-ins and the model library lie beside it
+                              // or in ../lib/vantor5 (ModelLibrary::ComponentsFolder)
     QStringList arguments;    // the command line after the program name
-    QString modelLibraryPath; // empty: programFolder + "libvantor_model.so"
+    QString modelLibraryPath; // empty: the components folder + "libvantor_model.so"
 };
 
 // One run of the program: the programmer settings (read first, written back when

@@ -63,6 +63,14 @@ public:
     // nothing to save is never modified.
     virtual bool IsModified();
 
+    // Asked before the window's configuration is written into a device (its
+    // "Записать" and the main window's "Записать конфигурацию"); false cancels the
+    // write. The base has nothing to ask.
+    virtual bool ConfirmWriteToDevice() { return true; }
+    // The file the document was last opened from or saved to; empty for a new one.
+    const QString &filePath() const { return filePath_; }
+    void setFilePath(const QString &path) { filePath_ = path; }
+
     // Saves the window's document for the question on close (the main window asks
     // for a file); returns false when nothing was saved.
     using SaveHandler = std::function<bool(TfmBaseMDI &)>;
@@ -87,6 +95,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QString filePath_;
     DeviceTag tag_;
     std::optional<json::Json> kept_;
     std::optional<json::Json> saved_;

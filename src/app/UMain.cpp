@@ -7,6 +7,7 @@
 #include "app/MdiArrange.h"
 #include "app/MdiTabStrip.h"
 #include "app/ProgramInfo.h"
+#include "app/ScreenFit.h"
 #include "app/Settings.h"
 #include "app/UAbout.h"
 #include "app/UBaseMDI.h"
@@ -27,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -394,6 +396,22 @@ bool TfmMain::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+void TfmMain::changeEvent(QEvent *event)
+{
+    // A maximized MDI child appends " - [name]" to the caption, which already ends with
+    // " - name": the name is shown once.
+    if (event->type() == QEvent::WindowTitleChange && !retitling_) {
+        static const QRegularExpression doubled(QStringLiteral("^(.* - (.+)) - \\[\\2\\]$"));
+        const QRegularExpressionMatch match = doubled.match(windowTitle());
+        if (match.hasMatch()) {
+            retitling_ = true;
+            setWindowTitle(match.captured(1));
+            retitling_ = false;
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void TfmMain::showEvent(QShowEvent *event)
 {
     const QString version = ThisProgram().fileVersion;
@@ -403,6 +421,7 @@ void TfmMain::showEvent(QShowEvent *event)
     if (!placementRestored_) {
         placementRestored_ = true;
         RestorePlacement();
+        FitIntoScreen();
     }
     QMainWindow::showEvent(event);
 }
@@ -446,6 +465,26 @@ void TfmMain::RestorePlacement()
     }
     if (store.ReadBoolean(kPlacementForm + "Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfmMain::FitIntoScreen()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before the window is mapped its frame is unknown: leave room for a title bar.
+    const QRect inner = geometry(), outer = frameGeometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (frame.isNull())
+        frame = QMargins(4, 30, 4, 4);
+    const QRect fitted = FitRectInto(geometry(), screen->availableGeometry().marginsRemoved(frame));
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 void TfmMain::SavePlacement()
@@ -597,7 +636,10 @@ bool TfmMain::DispatchConfig(json::Json root, DeviceTag startTag)
         return false;
     TfmBaseMDI *window = CreateDeviceWindow(*tag, true);
     QString message;
-    if (!window->LoadConfigJson(std::move(root), message))
+    loadedWindow_ = nullptr;
+    if (window->LoadConfigJson(std::move(root), message))
+        loadedWindow_ = window;
+    else
         UserDialogs::ShowError(this, message);
     setCurrentDeviceType(*tag);
     return true;
@@ -617,6 +659,8 @@ bool TfmMain::OpenConfigFile(const QString &path)
             QStringLiteral("Файл «%1» не содержит конфигурации ни одного из известных устройств.").arg(path));
         return false;
     }
+    if (loadedWindow_)
+        loadedWindow_->setFilePath(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
@@ -638,14 +682,35 @@ bool TfmMain::SaveWindowToFile(TfmBaseMDI &window, const QString &path)
         return false;
     }
     window.MarkUnmodified();
+    window.setFilePath(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
 bool TfmMain::SaveWindowInteractive(TfmBaseMDI &window)
 {
-    const QString path = UserDialogs::ChooseFileToSave(
-        this, {QStringLiteral("Сохранить конфигурацию в..."), kFileFilter, QStringLiteral("vt5"), {}});
+    const QString path = UserDialogs::ChooseFileToSave(this, {QStringLiteral("Сохранить конфигурацию в..."),
+                                                              kFileFilter, QStringLiteral("vt5"),
+                                                              SaveFolderFor(window), SaveNameFor(window)});
     return !path.isEmpty() && SaveWindowToFile(window, path);
+}
+
+QString TfmMain::SaveFolderFor(const TfmBaseMDI &window)
+{
+    // A document that has a file is saved beside it; a new one where the last file was.
+    return window.filePath().isEmpty() ? QString() : QFileInfo(window.filePath()).absolutePath();
+}
+
+QString TfmMain::SaveNameFor(const TfmBaseMDI &window)
+{
+    if (!window.filePath().isEmpty())
+        return QFileInfo(window.filePath()).fileName();
+    // A new document is offered under its caption, without what a file name cannot hold.
+    QString name = window.windowTitle().trimmed();
+    static const QRegularExpression unfit(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unfit, QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("Новая конфигурация");
+    return name + QStringLiteral(".vt5");
 }
 
 void TfmMain::OpenConfigInteractive()

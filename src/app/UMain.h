@@ -9,6 +9,7 @@
 #include "json/JsonText.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     // Asks for a file and saves the window's document to it; false when cancelled
     // or failed.
     bool SaveWindowInteractive(TfmBaseMDI &window);
+    // What the save dialog offers: the folder and name of the document's file, or, for a
+    // new document, its caption as the name (the folder is then the last one used).
+    static QString SaveFolderFor(const TfmBaseMDI &window);
+    static QString SaveNameFor(const TfmBaseMDI &window);
 
     // Asks for a file (through UserDialogs) and opens or saves it.
     void OpenConfigInteractive();
@@ -116,6 +121,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -133,6 +139,9 @@ private:
     void OnTabCloseRequested(int index);
     void OnTabSelected(int index);
     void RetitleFromActive();
+    // Keeps the placement inside the screen's available area (a saved placement from a
+    // larger screen, or a default size that does not fit).
+    void FitIntoScreen();
 
     int TabIndexOf(const TfmBaseMDI *window) const;
     TfmBaseMDI *WindowOfTab(int index) const;
@@ -167,6 +176,8 @@ private:
     std::vector<ChildWindow> children_;
 
     DeviceTag currentDeviceType_ = kNoDevice;
+    QPointer<TfmBaseMDI> loadedWindow_; // the window the last dispatched document went into
+    bool retitling_ = false;            // changeEvent is setting the caption
     bool tracking_ = true;
     bool placementRestored_ = false;
 };

@@ -119,7 +119,8 @@ QString ChooseFile(QWidget *parent, const FileDialogOptions &options, bool save)
 QString ScriptedFile(ScriptedDialogs::Kind kind, const FileDialogOptions &options,
                      std::vector<ScriptedDialogs::Entry> &shown, std::deque<QString> &files)
 {
-    shown.push_back({kind, options.title, options.filter, options.defaultSuffix, options.directory});
+    shown.push_back(
+        {kind, options.title, options.filter, options.defaultSuffix, options.directory, options.fileName});
     if (files.empty())
         return {};
     QString path = files.front();

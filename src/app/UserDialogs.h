@@ -62,6 +62,7 @@ public:
         QString text;      // message text; for file dialogs the filter; for dialogs the class name
         QString detail;    // file dialogs: the default suffix
         QString directory; // file dialogs: the folder asked to start in (empty: the last one)
+        QString fileName;  // save dialogs: the name offered
     };
 
     ScriptedDialogs();

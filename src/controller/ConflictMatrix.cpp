@@ -69,4 +69,16 @@ void TConflictMatrix::CycleRelation(int row, int column)
                                            : kNoConflict);
 }
 
+TConflictMatrix::Strength TConflictMatrix::StrengthOf(std::uint8_t relation)
+{
+    if (relation >= kConflict)
+        return Strength::Conflict;
+    return relation >= kConditional ? Strength::Conditional : Strength::None;
+}
+
+bool TConflictMatrix::IsOneSided(int row, int column) const
+{
+    return IsCell(row, column) && StrengthOf(Relation(row, column)) != StrengthOf(Relation(column, row));
+}
+
 } // namespace vantor

@@ -38,6 +38,15 @@ public:
     // The editor's right click: 0 -> 5 -> 10 -> 0 (any other relation -> 0).
     void CycleRelation(int row, int column);
 
+    // How the controller treats a relation: 0 to 4 not at all, 5 to 9 as a
+    // conditional conflict (green shown as "green with conflict" while the other is
+    // active), 10 and above as a conflict.
+    enum class Strength { None, Conditional, Conflict };
+    static Strength StrengthOf(std::uint8_t relation);
+    // True when the mirror cell (column, row) is treated differently, e.g. a conflict
+    // set in one direction's row only. False outside the matrix and on the diagonal.
+    bool IsOneSided(int row, int column) const;
+
     std::uint8_t DefaultRelation = kConflict; // relation of new cells
 
 private:

@@ -32,6 +32,7 @@ public:
     void FillAddMenu(QMenu &menu) override;
     // "–": deletes the current block.
     void DeleteSelected() override;
+    bool DeletesSelection() const override { return true; }
 
     // Adds a block of the registry model a menu item's tag names; shows "Invalid model
     // id." when it names none.

@@ -69,6 +69,18 @@ QString ConfigTextPage::Text() const
     return edJson_->toPlainText();
 }
 
+void ConfigTextPage::Refresh()
+{
+    if (isVisible())
+        CheckConfiguration();
+}
+
+void ConfigTextPage::showEvent(QShowEvent *event)
+{
+    VantorEditorPage::showEvent(event);
+    CheckConfiguration();
+}
+
 void ConfigTextPage::CheckConfiguration()
 {
     if (const auto root = writer_())

@@ -24,7 +24,8 @@ public:
 
     ConfigTextPage(TVantorConfig &config, Writer writer, Reader reader, QWidget *parent = nullptr);
 
-    void Refresh() override {}
+    // Shows the document the window would save now, while the page is on screen.
+    void Refresh() override;
 
     // Shows a document in the indented layout.
     void ShowDocument(const json::Json &root);
@@ -37,6 +38,9 @@ public:
 signals:
     // A document was opened into the window ("Открыть").
     void documentLoaded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     Writer writer_;

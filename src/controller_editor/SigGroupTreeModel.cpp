@@ -48,7 +48,8 @@ QString SigGroupTreeModel::DescriptionText(const QModelIndex &index) const
         const auto *group = static_cast<const TTrendGroup *>(ObjectAt(index));
         return QString::fromStdString(group->Name.empty() ? std::string(group->KindName()) : group->Name);
     }
-    case kDirectionRow: return QString::fromStdString(static_cast<const TTrend *>(ObjectAt(index))->Name);
+    case kDirectionRow: // a new direction shows the name it will be saved under
+        return QString::fromStdString(static_cast<const TTrend *>(ObjectAt(index))->NameOrDefault());
     case kTriggerRow: return QString::fromStdString(static_cast<const TTrigger *>(ObjectAt(index))->Name);
     default: return {};
     }
@@ -95,9 +96,10 @@ QVariant SigGroupTreeModel::data(const QModelIndex &index, int role) const
         case kTriggerRow: return editor::GroupImage(14);
         }
     }
-    if (role == Qt::ForegroundRole && column == kDescriptionColumn && kind == kGroupRow &&
-        static_cast<const TTrendGroup *>(ObjectAt(index))->Name.empty())
-        return QPalette().brush(QPalette::PlaceholderText); // the kind's name stands in for a name
+    if (role == Qt::ForegroundRole && column == kDescriptionColumn &&
+        ((kind == kGroupRow && static_cast<const TTrendGroup *>(ObjectAt(index))->Name.empty()) ||
+         (kind == kDirectionRow && static_cast<const TTrend *>(ObjectAt(index))->Name.empty())))
+        return QPalette().brush(QPalette::PlaceholderText); // a default stands in for a name
     if (role == Qt::FontRole && kind == kGroupRow && column == kNameColumn) {
         QFont font;
         font.setBold(true);

@@ -6,6 +6,7 @@
 #include "controller/VantorConfig.h"
 #include "controller_editor/SigGroupTreeModel.h"
 #include "controller_editor/VantorIcons.h"
+#include "safety/SafetyFinding.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -65,6 +66,19 @@ SigGroupsPage::SigGroupsPage(TVantorConfig &config, QWidget *parent) : VantorEdi
 void SigGroupsPage::Refresh()
 {
     model_->RebuildKeepingView(*vtSigGroups_);
+}
+
+bool SigGroupsPage::SelectFinding(const SafetyFinding &finding)
+{
+    if (finding.directions.empty())
+        return false;
+    const TTrend *direction = config_.Direction(finding.directions.front() - 1);
+    const QModelIndex index = model_->IndexOf(direction, SigGroupTreeModel::kDirectionRow);
+    if (direction == nullptr || !index.isValid())
+        return false;
+    vtSigGroups_->setCurrentIndex(index);
+    vtSigGroups_->scrollTo(index);
+    return true;
 }
 
 void SigGroupsPage::FillAddMenu(QMenu &menu)

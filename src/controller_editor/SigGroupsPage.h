@@ -24,6 +24,9 @@ public:
     void Refresh() override;
     void FillAddMenu(QMenu &menu) override;
     void DeleteSelected() override;
+    // Selects the row of the finding's first direction.
+    bool SelectFinding(const SafetyFinding &finding) override;
+    bool DeletesSelection() const override { return true; }
 
     // Appends a group of the kind whose tag the add-group menu item carries.
     TTrendGroup *AddGroup(int tag);

@@ -7,9 +7,13 @@
 #include "controller/VantorConfig.h"
 #include "controller_editor/BlocksPage.h"
 #include "controller_editor/ConfigTextPage.h"
+#include "controller_editor/ConflictsPage.h"
+#include "controller_editor/DirectionsPage.h"
 #include "controller_editor/GeneralPage.h"
+#include "controller_editor/ObjectsPage.h"
 #include "controller_editor/SchemePage.h"
 #include "controller_editor/SigGroupsPage.h"
+#include "controller_editor/TriggersPage.h"
 #include "models/ModelBridge.h"
 
 #include <QHBoxLayout>
@@ -78,6 +82,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     layout->setSpacing(2);
     layout->addLayout(bar);
     layout->addWidget(pgcMain_, 1);
+    SetUpSafetyCheck(bar, layout);
 
     general_ = new GeneralPage(*config_);
     sigGroups_ = new SigGroupsPage(*config_);
@@ -89,6 +94,10 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
     AddPage(kGeneralPage, general_, QStringLiteral("Общее"));
     AddPage(kSigGroupsPage, sigGroups_, QStringLiteral("Сигнальные группы"));
     AddPage(kBlocksPage, blocks_, QStringLiteral("Блоки и подключения"));
+    AddPage(kDirectionsPage, new DirectionsPage(*config_), QStringLiteral("Направления"));
+    AddPage(kConflictsPage, new ConflictsPage(*config_), QStringLiteral("Матрица конфликтов"));
+    AddPage(kTriggersPage, new TriggersPage(*config_), QStringLiteral("Триггеры"));
+    AddPage(kObjectsPage, new ObjectsPage(*config_), QStringLiteral("Объекты"));
     AddPage(kSchemePage, scheme_, QStringLiteral("Схема"));
     AddPage(kConfigPage, configText_, QStringLiteral("Конфигурация"));
     const bool debug = DebugPagesWanted();
@@ -106,6 +115,7 @@ TfmConfVantor::TfmConfVantor(QWidget *parent)
             [this] { pgcMain_->setTabVisible(pgcMain_->indexOf(configText_), true); });
 
     UpdateCaption();
+    UpdateAddDelete();
     MarkUnmodified();
 }
 
@@ -129,6 +139,7 @@ void TfmConfVantor::AddPage(Page page, VantorEditorPage *widget, const QString &
         for (const auto &[other, page] : pages_)
             if (page != widget)
                 page->Refresh();
+        UpdateAddDelete(); // what "+" offers may have run out, or come back
     });
 }
 
@@ -192,6 +203,7 @@ void TfmConfVantor::RefreshAllPages()
 {
     for (const auto &[page, widget] : pages_)
         widget->Refresh();
+    UpdateAddDelete();
 }
 
 void TfmConfVantor::UpdateCaption()
@@ -204,6 +216,24 @@ void TfmConfVantor::PageChanged(int index)
 {
     if (auto *page = qobject_cast<VantorEditorPage *>(pgcMain_->widget(index)))
         page->Refresh();
+    UpdateAddDelete();
+}
+
+void TfmConfVantor::UpdateAddDelete()
+{
+    // "+" and "–" are enabled only where they would do something.
+    auto *page = qobject_cast<VantorEditorPage *>(pgcMain_->currentWidget());
+    bool adds = false, deletes = false;
+    if (page) {
+        QMenu probe;
+        page->FillAddMenu(probe);
+        adds = !probe.isEmpty();
+        probe.clear();
+        page->FillDeleteMenu(probe);
+        deletes = page->DeletesSelection() || !probe.isEmpty();
+    }
+    btnAdd_->setEnabled(adds);
+    btnDelete_->setEnabled(deletes);
 }
 
 void TfmConfVantor::ShowAddMenu()

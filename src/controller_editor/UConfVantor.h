@@ -13,7 +13,10 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
+class QAction;
+class QBoxLayout;
 class QTabWidget;
 class QToolButton;
 class QPushButton;
@@ -23,10 +26,12 @@ namespace vantor {
 class BlocksPage;
 class ConfigTextPage;
 class GeneralPage;
+class SafetyCheckPanel;
 class SchemePage;
 class SigGroupsPage;
 class TVantorConfig;
 class VantorEditorPage;
+struct SafetyFinding;
 
 class TfmConfVantor : public TfmBaseMDI {
     Q_OBJECT
@@ -66,6 +71,17 @@ public:
     // "TntButton1": one automatic step of the model library on this configuration.
     void RunModelTest();
 
+    // "Проверить" (Ctrl+T): the safety check of the configuration; the findings are
+    // shown on the panel "Проверка" below the pages (UConfVantorCheck.cpp).
+    std::vector<SafetyFinding> RunSafetyCheck();
+    SafetyCheckPanel *CheckPanel() const;
+    // Shows the page where a finding's place is edited and lets it select the place;
+    // false when no page of the window shows such places.
+    bool ShowFinding(const SafetyFinding &finding);
+    // Before "Записать": checks the configuration; with errors asks whether to write
+    // all the same ("Нет" is the default).
+    bool ConfirmWriteToDevice() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -74,7 +90,9 @@ private:
     void ShowAddMenu();
     void DeleteOnPage();
     void PageChanged(int index);
+    void UpdateAddDelete();
     void RefreshAllPages();
+    void SetUpSafetyCheck(QBoxLayout *bar, QBoxLayout *layout);
 
     std::unique_ptr<TVantorConfig> config_;
     QTabWidget *pgcMain_;
@@ -88,6 +106,8 @@ private:
     BlocksPage *blocks_;
     SchemePage *scheme_;
     ConfigTextPage *configText_;
+    QAction *actCheck_ = nullptr;
+    SafetyCheckPanel *check_ = nullptr;
     bool shownOnce_ = false;
 };
 

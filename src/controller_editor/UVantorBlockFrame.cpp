@@ -5,6 +5,7 @@
 #include "app/widgets/InPlaceViews.h"
 #include "controller/VantorConfig.h"
 #include "controller_editor/BlockOutputsModel.h"
+#include "controller_editor/SwitchGroupBox.h"
 #include "controller_editor/WiringMenus.h"
 #include "models/VantorModels.h"
 
@@ -12,55 +13,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyleOptionGroupBox>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vantor {
-namespace {
-
-// A checkable group box whose tool tip belongs to its check box alone.
-class BlockGroupBox : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTip) {
-            auto *help = static_cast<QHelpEvent *>(event);
-            QStyleOptionGroupBox option;
-            initStyleOption(&option);
-            const QRect check =
-                style()
-                    ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this)
-                    .united(style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                                    this));
-            if (check.contains(help->pos()))
-                QToolTip::showText(help->globalPos(), QStringLiteral("Включить блок"), this);
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QGroupBox::event(event);
-    }
-};
-
-} // namespace
 
 TfrmVantorBlock::TfrmVantorBlock(TVantorConfig &config, TController &block, QWidget *parent)
     : QWidget(parent), config_(config), block_(block)
 {
     setObjectName(QStringLiteral("frmVantorBlock"));
-    gbxBlock_ = new BlockGroupBox(this);
+    gbxBlock_ = new SwitchGroupBox(QStringLiteral("Включить блок"), this);
     gbxBlock_->setObjectName(QStringLiteral("gbxBlock"));
-    gbxBlock_->setCheckable(true);
 
     edBlockName_ = new QLineEdit(gbxBlock_);
     edBlockName_->setObjectName(QStringLiteral("edBlockName"));

@@ -10,6 +10,7 @@ class QMenu;
 namespace vantor {
 
 class TVantorConfig;
+struct SafetyFinding;
 
 class VantorEditorPage : public QWidget {
     Q_OBJECT
@@ -28,6 +29,13 @@ public:
     // leave it empty and delete their selection in DeleteSelected.
     virtual void FillDeleteMenu(QMenu &) {}
     virtual void DeleteSelected() {}
+    // True for a page whose DeleteSelected deletes something; "–" is enabled on it (and on
+    // pages whose delete menu has items), and disabled elsewhere.
+    virtual bool DeletesSelection() const { return false; }
+
+    // A finding of the safety check: selects what the page shows of its place (the
+    // object, phase, cycle, matrix cell or direction); false when it shows none.
+    virtual bool SelectFinding(const SafetyFinding &) { return false; }
 
     TVantorConfig &Config() const { return config_; }
 

@@ -74,9 +74,18 @@ void TComm32::Open()
     port_ = new QSerialPort;
     port_->setPortName(portName_);
     if (!port_->open(QIODevice::ReadWrite)) {
+        // The engineer needs to know which: another program holds the port, or it is gone.
+        QString why;
+        switch (port_->error()) {
+        case QSerialPort::DeviceNotFoundError: why = QStringLiteral(" Порт не найден."); break;
+        case QSerialPort::PermissionError:
+            why = QStringLiteral(" Порт занят другой программой или нет прав доступа к нему.");
+            break;
+        default: why = QStringLiteral(" ") + port_->errorString(); break;
+        }
         delete port_;
         port_ = nullptr;
-        throw ECommsError(QStringLiteral("Невозможно открыть порт!"));
+        throw ECommsError(QStringLiteral("Невозможно открыть порт!") + why);
     }
     const bool settingsOk = port_->setBaudRate(baud_) && port_->setDataBits(QSerialPort::Data8) &&
                             port_->setParity(QSerialPort::NoParity) &&

@@ -105,6 +105,46 @@ ModelShape ModelShape::Of(const json::Json &vantor5)
     return shape;
 }
 
+namespace {
+
+// Sizes an AutomaticStep's buffers for a configuration and keeps the pointer array of
+// the group buffers that `nextAll` takes.
+class AutomaticBuffers {
+public:
+    explicit AutomaticBuffers(const ModelShape &shape)
+    {
+        const auto objects = static_cast<std::size_t>(shape.objects);
+        step.triggers.assign(static_cast<std::size_t>(shape.triggers), 0);
+        for (auto *buffer : {&step.phase, &step.cycle, &step.dayPlan, &step.weekPlan, &step.yearPlan})
+            buffer->assign(objects, 0);
+        step.directionStates.assign(static_cast<std::size_t>(shape.directions), 0);
+        for (const int bytes : shape.groupOutputs)
+            step.groupOutputs.emplace_back(static_cast<std::size_t>(bytes), 0);
+        for (auto &buffer : step.groupOutputs)
+            groupPointers_.push_back(buffer.empty() ? nullptr : buffer.data());
+    }
+
+    std::int32_t Step(const ModelLibrary &library, std::uint32_t time)
+    {
+        // The library never dereferences a null buffer, and an empty list gets null.
+        auto data = [](std::vector<std::uint8_t> &buffer) {
+            return buffer.empty() ? nullptr : buffer.data();
+        };
+        step.status =
+            library.NextAll(time, data(step.triggers), data(step.phase), data(step.cycle), data(step.dayPlan),
+                            data(step.weekPlan), data(step.yearPlan), data(step.directionStates),
+                            groupPointers_.empty() ? nullptr : groupPointers_.data());
+        return step.status;
+    }
+
+    AutomaticStep step;
+
+private:
+    std::vector<std::uint8_t *> groupPointers_;
+};
+
+} // namespace
+
 std::optional<AutomaticStep> ModelBridge::RunAutomaticStep(const std::optional<json::Json> &root,
                                                            std::uint32_t time) const
 {
@@ -112,29 +152,39 @@ std::optional<AutomaticStep> ModelBridge::RunAutomaticStep(const std::optional<j
     if (vantor5 == nullptr)
         return std::nullopt;
     const ModelShape shape = ModelShape::Of(*vantor5);
-    AutomaticStep step;
     const OpenModel model(library_, *vantor5);
     if (model.Status() != VANTOR_MODEL_OK) {
+        AutomaticStep step;
         step.status = model.Status();
         return step;
     }
-    const auto objects = static_cast<std::size_t>(shape.objects);
-    step.triggers.assign(static_cast<std::size_t>(shape.triggers), 0);
-    for (auto *buffer : {&step.phase, &step.cycle, &step.dayPlan, &step.weekPlan, &step.yearPlan})
-        buffer->assign(objects, 0);
-    step.directionStates.assign(static_cast<std::size_t>(shape.directions), 0);
-    std::vector<std::uint8_t *> groupPointers;
-    for (const int bytes : shape.groupOutputs)
-        step.groupOutputs.emplace_back(static_cast<std::size_t>(bytes), 0);
-    for (auto &buffer : step.groupOutputs)
-        groupPointers.push_back(buffer.empty() ? nullptr : buffer.data());
-    // The library never dereferences a null buffer, and an empty list gets null.
-    auto data = [](std::vector<std::uint8_t> &buffer) { return buffer.empty() ? nullptr : buffer.data(); };
-    step.status =
-        library_.NextAll(time, data(step.triggers), data(step.phase), data(step.cycle), data(step.dayPlan),
-                         data(step.weekPlan), data(step.yearPlan), data(step.directionStates),
-                         groupPointers.empty() ? nullptr : groupPointers.data());
-    return step;
+    AutomaticBuffers buffers(shape);
+    buffers.Step(library_, time);
+    return std::move(buffers.step);
+}
+
+std::optional<std::int32_t> ModelBridge::RunAutomatic(const std::optional<json::Json> &root,
+                                                      std::uint32_t firstTime, int seconds,
+                                                      const TriggerInputs &triggerInputs,
+                                                      const AutomaticStepHandler &onStep) const
+{
+    const json::Json *vantor5 = VantorObject(root);
+    if (vantor5 == nullptr)
+        return std::nullopt;
+    const ModelShape shape = ModelShape::Of(*vantor5);
+    const OpenModel model(library_, *vantor5);
+    if (model.Status() != VANTOR_MODEL_OK)
+        return model.Status();
+    AutomaticBuffers buffers(shape);
+    for (int second = 0; second < seconds; ++second) {
+        std::fill(buffers.step.triggers.begin(), buffers.step.triggers.end(), 0);
+        if (triggerInputs)
+            triggerInputs(second, buffers.step.triggers);
+        if (buffers.Step(library_, firstTime + static_cast<std::uint32_t>(second)) == VANTOR_MODEL_OK &&
+            onStep)
+            onStep(second, buffers.step);
+    }
+    return model.Status();
 }
 
 PreviewResult ModelBridge::PreviewObject(const std::optional<json::Json> &root, int soIndex, int request,

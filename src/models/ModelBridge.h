@@ -87,6 +87,17 @@ public:
     PreviewResult PreviewObject(const std::optional<json::Json> &root, int soIndex, int request, int seconds,
                                 const TriggerInputs &triggerInputs = {}) const;
 
+    // The whole controller in automatic operation over a stretch of time: opens the
+    // model on root["vantor5"] and calls `nextAll` once per second at times
+    // firstTime .. firstTime + seconds - 1 with the trigger inputs of each second
+    // (cleared before each call). `onStep` sees every step whose `nextAll` returned 0
+    // (its buffers are reused for the next second). Returns the status of `open`, or
+    // nothing when there was no configuration to open.
+    using AutomaticStepHandler = std::function<void(int second, const AutomaticStep &step)>;
+    std::optional<std::int32_t> RunAutomatic(const std::optional<json::Json> &root, std::uint32_t firstTime,
+                                             int seconds, const TriggerInputs &triggerInputs,
+                                             const AutomaticStepHandler &onStep) const;
+
 private:
     const ModelLibrary &library_;
 };

@@ -1,13 +1,29 @@
 #include "ModelLibrary.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace vantor {
 
+namespace {
+const QString kLibraryFile = QStringLiteral("libvantor_model.so");
+} // namespace
+
+QString ModelLibrary::ComponentsFolder(const QString &programFolder)
+{
+    const QDir program(programFolder);
+    if (program.exists(kLibraryFile))
+        return QDir::cleanPath(program.absolutePath());
+    const QString installed = QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../lib/vantor5")));
+    if (QFileInfo::exists(installed + QLatin1Char('/') + kLibraryFile))
+        return installed;
+    return QDir::cleanPath(program.absolutePath());
+}
+
 QString ModelLibrary::DefaultPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/libvantor_model.so");
+    return ComponentsFolder(QCoreApplication::applicationDirPath()) + QLatin1Char('/') + kLibraryFile;
 }
 
 namespace {

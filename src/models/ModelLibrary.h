@@ -26,7 +26,13 @@ namespace vantor {
 
 class ModelLibrary {
 public:
-    // The program's folder + "/libvantor_model.so" (needs the application object).
+    // The folder that holds libvantor_model.so and the block-model plug-ins (*.vdl) of a
+    // program living in programFolder: that folder itself in a build tree (everything side
+    // by side), or "../lib/vantor5" beside it in an installation (bin/ and lib/vantor5/).
+    // When neither holds the library, programFolder, so messages name the program's folder.
+    static QString ComponentsFolder(const QString &programFolder);
+    // ComponentsFolder(the running program's folder) + "/libvantor_model.so" (needs the
+    // application object).
     static QString DefaultPath();
 
     explicit ModelLibrary(QString path = DefaultPath());

@@ -36,6 +36,17 @@ std::vector<std::uint8_t> BuildImage(const std::string &jsonText)
     return image;
 }
 
+std::optional<QString> ImageTooLarge(std::size_t jsonTextSize)
+{
+    const std::uint64_t image = std::uint64_t(jsonTextSize) + 8;
+    if (image < kImageSizeLimit)
+        return std::nullopt;
+    return QStringLiteral("Конфигурация слишком велика для устройства: образ %1 байт, допустимо меньше %2 "
+                          "байт (3 МБ). Устройство не изменено.")
+        .arg(image)
+        .arg(kImageSizeLimit);
+}
+
 bool ImageCrcMatches(const std::vector<std::uint8_t> &image)
 {
     if (image.size() < 8)

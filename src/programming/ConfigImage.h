@@ -18,6 +18,12 @@ QString RootKeyForTag(int tag);
 int TagForName(const QString &name);
 
 std::vector<std::uint8_t> BuildImage(const std::string &jsonText);
+
+// Images of 3 MiB or more are never written: a device refuses to read back an N that
+// large, and its memory ends at 4 MiB, so such a write could never be undone.
+inline constexpr std::uint32_t kImageSizeLimit = 0x300000;
+// Why the image of this JSON text cannot be written; nothing when it can.
+std::optional<QString> ImageTooLarge(std::size_t jsonTextSize);
 // True when the image's stored CRC-32 matches its text.
 bool ImageCrcMatches(const std::vector<std::uint8_t> &image);
 // The text between N and the CRC.

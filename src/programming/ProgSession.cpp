@@ -35,6 +35,11 @@ TProgSession::TProgSession(int deviceTag, int mode, std::string input, ProgOptio
             OnProgress(0, 0);
         Changed();
         if (readingSounds_ && step_ >= 10) {
+            if (collector_.LastResult() != kTaskDone) {
+                // The step's last task failed: the read stops with that task's message.
+                Finish(false, lastStatus_);
+                return;
+            }
             const int step = ++step_;
             std::weak_ptr<bool> alive = alive_;
             QTimer::singleShot(0, [this, alive, step] {
@@ -226,8 +231,9 @@ void TProgSession::OnConnectionState(std::uint8_t state)
         busy_ = false;
         connected_ = false;
         if (operationActive_)
-            Finish(false,
-                   QStringLiteral("Операция прервана: связь с устройством потеряна. ") + lastQueueMessage_);
+            Finish(false, byUser ? QStringLiteral("Операция прервана пользователем")
+                                 : QStringLiteral("Операция прервана: связь с устройством потеряна. ") +
+                                       lastQueueMessage_);
         if (byUser) {
             Status(QStringLiteral("Отключено."));
             if (stopRequested_)
@@ -283,13 +289,18 @@ void TProgSession::ConnectLoop()
         return;
     }
     collector_.Disconnect(true);
-    link::SetLinkBaudRate(10417);
     const int tries = std::max(1, options_.comConnectTryCount);
+    QString why; // of the last try that failed
     for (int i = 0;; ++i) {
         try {
             if (i > 0 && collector_.State() != link::kStateConnected)
                 collector_.Disconnect(false);
+            // Every try: a silence timeout during the previous one switched the line to
+            // 115200 baud with its full disconnect.
+            link::SetLinkBaudRate(kConnectBaud);
             collector_.Connect();
+            if (collector_.State() == link::kStateDisconnected)
+                why = lastQueueMessage_; // the port could not be opened: the transport says why
             int wait = options_.comIntervalDelay;
             if (options_.selectSerial && collector_.State() != link::kStateDisconnected) {
                 TProgTask *task =
@@ -299,19 +310,30 @@ void TProgSession::ConnectLoop()
             }
             // A try succeeds once the device has sent something; it is given the whole
             // interval to do so, the last try too.
+            const bool opened = collector_.State() != link::kStateDisconnected;
             WaitFor(wait, [&] {
                 return alive.expired() || stopRequested_ || collector_.State() == link::kStateConnected;
             });
+            if (opened && !alive.expired() && collector_.State() != link::kStateConnected)
+                why = QStringLiteral(
+                          "Не удалось подключиться к \"%1\": устройство не отвечает на скорости %2 бод.")
+                          .arg(PortCaption())
+                          .arg(kConnectBaud);
         } catch (const std::exception &e) {
-            Status(QString::fromUtf8(e.what())); // ends this try only
+            why = QString::fromUtf8(e.what());
+            Status(why); // ends this try only
         }
         if (alive.expired())
             return;
         if (collector_.State() == link::kStateConnected || i + 1 >= tries || stopRequested_)
             break;
     }
-    if (collector_.State() != link::kStateConnected && !stopRequested_)
+    if (collector_.State() != link::kStateConnected && !stopRequested_) {
         UserDisconnect();
+        // Not just "Отключено.": no answer, a busy port and a missing one need different help.
+        if (!why.isEmpty())
+            Status(why);
+    }
 }
 
 void TProgSession::UserDisconnect()
@@ -356,6 +378,8 @@ bool TProgSession::RunCommand()
             return true;
         }
     }
+    if ((mode_ == kModeWrite || mode_ == kModeWriteFile) && RefuseOversizedImage())
+        return true;
     if (mode_ == kModeFirmware)
         StartFirmware();
     else
@@ -411,6 +435,7 @@ void TProgSession::Finish(bool ok, const QString &message)
     if (!operationActive_)
         return;
     operationActive_ = false;
+    writing_ = false;
     readingSounds_ = false;
     std::weak_ptr<bool> alive = alive_;
     const Outcome outcome{ok, message};

@@ -53,6 +53,9 @@ struct ProgOptions {
     int selectWaitMs = 6000;
 };
 
+// The line speed of every connection try; transfers run at it too.
+inline constexpr std::uint32_t kConnectBaud = 10417;
+
 enum class Question {
     ContinueAfterCrcError, // "Контрольная сумма файла конфигурации не воспадает!\r\nПродолжить"
     WriteAfterReadFailure, // "Не удалось прочитать текущую конфигурацию! ... Продолжить?"
@@ -91,6 +94,9 @@ public:
     bool IsEstablished() const { return established_; }
     bool IsBusy() const { return busy_; }
     bool IsOperationActive() const { return operationActive_; }
+    // A configuration or sound-file write is under way: stopping now leaves the device
+    // with a damaged image.
+    bool IsWriting() const { return writing_; }
     bool IsConnecting() const { return connectLoop_; }
     // The pack size could not be agreed: the command cannot run on this connection.
     bool IsSessionFailed() const { return sessionFailed_; }
@@ -153,6 +159,8 @@ private:
     void ProcessRead();
     void ContinueWrite();
     void WriteConfiguration();
+    // Ends the operation when the image of the configuration to write is too large.
+    bool RefuseOversizedImage();
     void PrepareSoundFiles();
     void WriteSoundFiles();
     void StartSoundRead();
@@ -184,6 +192,7 @@ private:
     bool connectLoop_ = false;
     bool operationActive_ = false;
     bool readingSounds_ = false;
+    bool writing_ = false;
     bool sessionFailed_ = false;
     QString serialNumber_;
     QString lastStatus_;

@@ -56,12 +56,14 @@ void TProgSession::ReadConfiguration()
             }
             return;
         }
-        if (!task.SizeRead() || task.StoredSize() < TReadTask::kSizeLimit) {
+        // An image too large to read is a failed read like any other: a write may
+        // replace it (only the question protects the other members), or the device
+        // could never be repaired.
+        if (!task.SizeRead() || task.StoredSize() < TReadTask::kSizeLimit)
             message = QStringLiteral("Не удалось прочитать файл. ") + message;
-            if (writing) {
-                Schedule(kJobWriteAnyway);
-                return;
-            }
+        if (writing) {
+            Schedule(kJobWriteAnyway);
+            return;
         }
         Finish(false, message);
     });
@@ -90,12 +92,14 @@ void TProgSession::ProcessRead()
     case kModeWrite:
         if (auto merged = MergeMember(text, input_, RootKeyForTag(tag_)))
             input_ = *merged;
-        ContinueWrite();
+        if (!RefuseOversizedImage())
+            ContinueWrite();
         return;
     case kModeWriteFile:
         if (auto merged = MergeAllMembers(text, input_))
             input_ = *merged;
-        WriteConfiguration();
+        if (!RefuseOversizedImage())
+            WriteConfiguration();
         return;
     default: return;
     }
@@ -109,13 +113,29 @@ void TProgSession::ContinueWrite()
         WriteConfiguration();
 }
 
+bool TProgSession::RefuseOversizedImage()
+{
+    const auto why = ImageTooLarge(input_.size());
+    if (!why)
+        return false;
+    Status(*why);
+    ShowError(*why);
+    Finish(false, *why);
+    return true;
+}
+
 void TProgSession::WriteConfiguration()
 {
+    if (RefuseOversizedImage())
+        return;
     auto image = std::make_shared<const Bytes>(BuildImage(input_));
+    writing_ = true;
     TProgTask *task = collector_.AddTask(
         std::make_unique<TWriteTask>(7, QStringLiteral("Запись конфигурации"), 0, image, 0,
                                      std::uint32_t(image->size()), collector_.PackSize()),
         [this](TProgTask &, std::uint8_t state, QString &message) {
+            if (state == kTaskFailed || state == kTaskDone)
+                writing_ = false;
             if (state == kTaskFailed) {
                 message = QStringLiteral("Не удалось записать файл. ") + message;
                 Finish(false, message);
@@ -223,10 +243,13 @@ void TProgSession::WriteSoundFiles()
     for (std::size_t i = 0; i < first; ++i)
         offset += SoundRecordSize(files_[i].size);
     auto area = std::make_shared<const Bytes>(BuildSoundArea(files_, first));
+    writing_ = true;
     TProgTask *write =
         collector_.AddTask(std::make_unique<TWriteTask>(10, QStringLiteral("Запись файлов"), offset, area, 0,
                                                         std::uint32_t(area->size()), collector_.PackSize()),
                            [this](TProgTask &, std::uint8_t state, QString &message) {
+                               if (state == kTaskFailed || state == kTaskDone)
+                                   writing_ = false;
                                if (state == kTaskFailed) {
                                    collector_.Abort();
                                    message = QStringLiteral("Не удалось записать файлы. ") + message;
@@ -349,6 +372,7 @@ void TProgSession::SoundReadStep(int step)
     } else if (step == 13) {
         std::vector<QString> paths;
         int notFetched = 0;
+        QString saveFailure;
         for (std::size_t i = 0; i < files_.size(); ++i) {
             TFileObj &file = files_[i];
             if (!file.existsOnPc) {
@@ -363,8 +387,10 @@ void TProgSession::SoundReadStep(int step)
                         if (WriteFileAtomically(target, bytes, &why)) {
                             file.path = target;
                             file.existsOnPc = true;
-                        } else {
-                            ShowError(QStringLiteral("Не удалось сохранить файл %1: %2").arg(target, why));
+                        } else if (saveFailure.isEmpty()) {
+                            saveFailure = QStringLiteral("Не удалось сохранить звуковой файл №%1 в %2: %3")
+                                              .arg(i + 1)
+                                              .arg(target, why);
                         }
                     }
                 } else {
@@ -374,6 +400,13 @@ void TProgSession::SoundReadStep(int step)
             paths.push_back(file.path);
         }
         work_ = WriteSoundPaths(work_, paths);
+        if (!saveFailure.isEmpty()) {
+            // The engineer was told where the file would go; it is not there.
+            Status(saveFailure);
+            ShowError(saveFailure);
+            Finish(false, saveFailure);
+            return;
+        }
         Status(QStringLiteral("Прочитано успешно!"));
         if (notFetched > 0)
             Finish(false, QStringLiteral("Прочитано успешно! Не получено из устройства звуковых файлов: %1")

@@ -1,5 +1,6 @@
 #include "programming/mainprog.h"
 
+#include "app/ScreenFit.h"
 #include "app/Settings.h"
 #include "app/UserDialogs.h"
 #include "app/pr_sets.h"
@@ -169,19 +170,23 @@ void TMainProgFrm::BuildControls()
     pbProgress_->setValue(0);
     pbProgress_->setFormat(QStringLiteral("%p %"));
 
-    // One status line: the message, and the amount and speed of a running transfer.
+    // The status: the message, wrapped at word boundaries over as many lines as it needs
+    // (never cut, so no number is shown shortened), above a status bar with the amount
+    // and speed of a running transfer.
     sbStatus_ = new QStatusBar;
     sbStatus_->setObjectName(QStringLiteral("sbStatus"));
     sbStatus_->setSizeGripEnabled(true);
     lblStatus_ = new QLabel;
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     lblStatus_->setMinimumWidth(0);
-    lblStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblStatus_->setWordWrap(true);
+    lblStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     lblStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus_->setFrameShape(QFrame::StyledPanel);
+    lblStatus_->setMargin(3);
     lblTransfer_ = new QLabel;
     lblTransfer_->setObjectName(QStringLiteral("lblTransfer"));
     lblTransfer_->setVisible(false);
-    sbStatus_->addWidget(lblStatus_, 1);
     sbStatus_->addPermanentWidget(lblTransfer_);
 
     auto *layout = new QVBoxLayout(this);
@@ -190,6 +195,7 @@ void TMainProgFrm::BuildControls()
     layout->addWidget(gbService_);
     layout->addWidget(pbProgress_);
     layout->addStretch();
+    layout->addWidget(lblStatus_);
     layout->addWidget(sbStatus_);
     layout->setContentsMargins(9, 9, 9, 0);
 
@@ -212,7 +218,11 @@ void TMainProgFrm::BuildControls()
     connect(btnConnect_, &QPushButton::clicked, this, &TMainProgFrm::ConnectDevice);
     connect(btnDisconnect_, &QPushButton::clicked, this, &TMainProgFrm::DisconnectDevice);
     connect(btnCommand_, &QPushButton::clicked, this, &TMainProgFrm::RunCommand);
-    connect(btnShowLog_, &QPushButton::toggled, this, [this](bool down) { log_->setVisible(down); });
+    connect(btnShowLog_, &QPushButton::toggled, this, [this](bool down) {
+        if (down && !log_->isVisible())
+            PlaceLogWindow();
+        log_->setVisible(down);
+    });
     connect(log_, &TLogForm::hidden, this, [this] { btnShowLog_->setChecked(false); });
     connect(chkSelectSerial_, &QCheckBox::toggled, edSerial_, &QWidget::setEnabled);
     edSerial_->setEnabled(chkSelectSerial_->isChecked());
@@ -502,6 +512,11 @@ void TMainProgFrm::ConnectDevice()
 
 void TMainProgFrm::DisconnectDevice()
 {
+    if (session_->IsWriting() &&
+        UserDialogs::Ask(
+            this, QStringLiteral("Запись не завершена: конфигурация устройства будет повреждена. Прервать?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     session_->Disconnect();
 }
 
@@ -515,6 +530,16 @@ void TMainProgFrm::RunCommand()
 
 // ---------------------------------------------------------------------------
 // What the session reports
+
+void TMainProgFrm::PlaceLogWindow()
+{
+    // Beside the programmer window, so its buttons stay in reach.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect place =
+        PlaceBeside(frameGeometry(), log_->frameGeometry().size().expandedTo(log_->size()), area);
+    log_->move(place.topLeft());
+}
 
 void TMainProgFrm::ShowStatus(const QString &text)
 {

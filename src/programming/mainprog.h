@@ -98,6 +98,7 @@ private:
     void OnPortPicked(int index);
     void OnProgress(qint64 done, qint64 total);
     void OnFinished(const Outcome &outcome);
+    void PlaceLogWindow();
     void ShowStatus(const QString &text);
     void Log(qint64 ms, const QString &text);
     bool ConfirmClose();

@@ -11,6 +11,9 @@ TTaskCollector::TTaskCollector(int connectType, link::TDAO::ProviderFactory fact
     : connectType_(connectType), factory_(std::move(factory))
 {
     silence_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, ending a connection that is still within its 4 s.
+    silence_.setTimerType(Qt::PreciseTimer);
+    lastAnswer_.reserve(link::kReceiveBufferSize);
     QObject::connect(&silence_, &QTimer::timeout, [this] { OnSilence(); });
     MakeConnection();
 }
@@ -116,6 +119,8 @@ void TTaskCollector::Reset()
 void TTaskCollector::DropTasks()
 {
     current_ = nullptr;
+    lastAnswer_.clear();
+    lateCopies_ = 0;
     if (tasks_.empty())
         return;
     // A task's own callback may be what drops it: free the tasks on the next turn.
@@ -170,8 +175,13 @@ void TTaskCollector::AdvanceOnce()
                         QStringLiteral("Запуск: ") + current_->Caption() + QStringLiteral("..."));
         }
     }
-    if (previous && !current_ && OnQueueFinished)
-        OnQueueFinished();
+    if (previous && !current_) {
+        // A later run may legitimately receive the very same answer again (reading twice).
+        lastAnswer_.clear();
+        lateCopies_ = 0;
+        if (OnQueueFinished)
+            OnQueueFinished();
+    }
 }
 
 void TTaskCollector::ChangeState(TProgTask &task, std::uint8_t state, QString message)
@@ -201,8 +211,8 @@ void TTaskCollector::Finish(TProgTask *task, std::uint8_t state, const QString &
         message =
             reason.isEmpty() ? QStringLiteral("Готово: ") + task->Caption() + QStringLiteral(".") : reason;
     ChangeState(*task, state, message);
+    lastResult_ = state; // known to OnQueueFinished when this was the last task
     Advance();
-    lastResult_ = state;
     it = std::find_if(tasks_.begin(), tasks_.end(), [task](const auto &t) { return t.get() == task; });
     if (it != tasks_.end()) {
         if (current_ == task)
@@ -240,8 +250,27 @@ void TTaskCollector::HandlePacket(const std::uint8_t *packet, std::size_t length
     if (command != link::kPollCommand) {
         if (!task)
             return;
+        std::uint8_t state = task->State();
         QString reason;
-        const std::uint8_t state = MatchAnswer(*task, packet, length, &reason);
+        if (IsLateDuplicate(packet, length)) {
+            // The device answered one request twice (it polled twice before the request
+            // had arrived, and we answered both polls): the answer has been taken already.
+            if (--lateCopies_ == 0)
+                lastAnswer_.clear();
+            if (OnTraffic)
+                OnTraffic(QStringLiteral("повторный ответ на выполненный запрос отброшен"));
+        } else {
+            const int accepted = task->AcceptedAnswers();
+            const int requests = task->SendCount(); // all of them for the chunk answered now
+            state = MatchAnswer(*task, packet, length, &reason);
+            lastAnswer_.clear();
+            lateCopies_ = 0;
+            if ((state == kTaskDone || task->AcceptedAnswers() != accepted) && requests > 1) {
+                // Every further copy of the request may still bring a copy of this answer.
+                lastAnswer_.assign(packet, packet + length);
+                lateCopies_ = requests - 1;
+            }
+        }
         if (state == kTaskFailed || state == kTaskDone)
             Finish(task, state, reason);
         else if (task->SendCount() != 0 && task->SendCount() > task->MaxTries())
@@ -253,15 +282,18 @@ void TTaskCollector::HandlePacket(const std::uint8_t *packet, std::size_t length
         return;
     }
     if (dynamic_cast<TSendSerialNumberTask *>(task) && task->SendCount() > task->MaxTries()) {
+        // The poll that completes the selection gets no reply: the selected device
+        // polls again, and only then does the next request go out.
         Finish(task, kTaskDone, {});
-        // The poll still gets its reply, so the device need not wait for it in vain.
-        if (current_)
-            SendRequest(*current_);
-        else
-            dao_->Send(packet, length);
         return;
     }
     SendRequest(*task);
+}
+
+bool TTaskCollector::IsLateDuplicate(const std::uint8_t *packet, std::size_t length) const
+{
+    return lateCopies_ > 0 && length == lastAnswer_.size() &&
+           std::equal(packet, packet + length, lastAnswer_.begin());
 }
 
 void TTaskCollector::OnSilence()

@@ -74,6 +74,8 @@ private:
     void Finish(TProgTask *task, std::uint8_t state, const QString &reason);
     void SendRequest(TProgTask &task);
     void DropTasks();
+    // The packet is a copy of the answer last taken, due to a request sent twice.
+    bool IsLateDuplicate(const std::uint8_t *packet, std::size_t length) const;
     void OnSilence();
 
     int connectType_;
@@ -86,6 +88,10 @@ private:
     std::vector<std::unique_ptr<TProgTask>> dropped_;
     TProgTask *current_ = nullptr;
     std::array<std::uint8_t, kPacketBufferSize> buffer_{};
+    // The last answer a task took after requesting it more than once, and how many
+    // copies of it may still come (one per extra request), while the queue runs.
+    Bytes lastAnswer_;
+    int lateCopies_ = 0;
     std::uint32_t packSize_ = 1024;
     std::uint8_t lastResult_ = kTaskFailed;
     bool abort_ = false;

@@ -3,11 +3,13 @@
 #include "app/FileIo.h"
 #include "app/UserDialogs.h"
 #include "app/pr_sets.h"
+#include "programming/TrafficLines.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +20,7 @@ namespace vantor::programming {
 TLogForm::TLogForm(QWidget *owner)
     : QWidget(owner, Qt::Window), mmoLog_(new QPlainTextEdit),
       chkLog_(new QCheckBox(QStringLiteral("Вести лог"))),
+      chkPolls_(new QCheckBox(QStringLiteral("Показывать опросы"))), lblDropped_(new QLabel),
       btnClear_(new QPushButton(QStringLiteral("Очистить"))),
       btnSave_(new QPushButton(QStringLiteral("Сохранить"))),
       btnClose_(new QPushButton(QStringLiteral("Закрыть")))
@@ -26,6 +29,11 @@ TLogForm::TLogForm(QWidget *owner)
     setWindowTitle(QStringLiteral("Лог"));
     mmoLog_->setObjectName(QStringLiteral("mmoLog"));
     chkLog_->setObjectName(QStringLiteral("chkLog"));
+    chkPolls_->setObjectName(QStringLiteral("chkPolls"));
+    chkPolls_->setToolTip(QStringLiteral("Записывать в лог и пакеты опроса, которыми устройство и программа "
+                                         "обмениваются, пока нет команды"));
+    lblDropped_->setObjectName(QStringLiteral("lblDropped"));
+    lblDropped_->setVisible(false);
     btnClear_->setObjectName(QStringLiteral("btnClear"));
     btnSave_->setObjectName(QStringLiteral("btnSave"));
     btnClose_->setObjectName(QStringLiteral("btnClose"));
@@ -35,14 +43,17 @@ TLogForm::TLogForm(QWidget *owner)
     mmoLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmoLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     mmoLog_->setUndoRedoEnabled(false);
+    mmoLog_->setMaximumBlockCount(kMaxLines); // the oldest lines go first
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(chkLog_);
+    buttons->addWidget(chkPolls_);
     buttons->addStretch();
     buttons->addWidget(btnClear_);
     buttons->addWidget(btnSave_);
     buttons->addWidget(btnClose_);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblDropped_);
     layout->addWidget(mmoLog_, 1);
     layout->addLayout(buttons);
 
@@ -74,7 +85,7 @@ void TLogForm::SetLogging(bool on)
 
 void TLogForm::Log(qint64 ms, const QString &text)
 {
-    if (!Logging())
+    if (!Logging() || (!ShowsPolls() && IsPollTrafficLine(text)))
         return;
     // Follow the end only when the reader is there, so scrolling back to read stays put.
     QScrollBar *bar = mmoLog_->verticalScrollBar();
@@ -82,6 +93,23 @@ void TLogForm::Log(qint64 ms, const QString &text)
     mmoLog_->appendPlainText(QStringLiteral("[%1] %2").arg(ms).arg(text));
     if (atEnd)
         bar->setValue(bar->maximum());
+    if (++lines_ > kMaxLines) {
+        dropped_ = lines_ - kMaxLines;
+        UpdateDroppedNote();
+    }
+}
+
+bool TLogForm::ShowsPolls() const
+{
+    return chkPolls_->isChecked();
+}
+
+void TLogForm::UpdateDroppedNote()
+{
+    lblDropped_->setVisible(dropped_ > 0);
+    lblDropped_->setText(QStringLiteral("Показаны последние %1 строк лога; более ранние удалены: %2.")
+                             .arg(kMaxLines)
+                             .arg(dropped_));
 }
 
 QString TLogForm::Text() const
@@ -92,6 +120,8 @@ QString TLogForm::Text() const
 void TLogForm::Clear()
 {
     mmoLog_->clear();
+    lines_ = dropped_ = 0;
+    UpdateDroppedNote();
 }
 
 bool TLogForm::SaveInteractive()

@@ -1,8 +1,11 @@
 #pragma once
 // TLogForm ("Лог"): the programmer's log. Every status message and the hex dumps of the
 // traffic arrive as "[ms] text" lines while "Вести лог" is on (the setting Log of the
-// programmer settings). "Очистить", "Сохранить" (a text file) and "Закрыть"; closing
-// only hides the window, and the programmer window is told so (hidden()).
+// programmer settings). The idle polls of a connected device (two lines every poll) are
+// left out unless "Показывать опросы" is ticked, and only the newest kMaxLines lines are
+// kept, with a note of how many older ones were dropped, so a long session neither buries
+// the messages nor grows without end. "Очистить", "Сохранить" (a text file) and
+// "Закрыть"; closing only hides the window, and the programmer window is told so (hidden()).
 //
 // One log window belongs to each programmer window and lives as long as it.
 
@@ -11,6 +14,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -20,11 +24,17 @@ class TLogForm : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kMaxLines = 20000;
+
     explicit TLogForm(QWidget *owner = nullptr);
     ~TLogForm() override;
 
-    // Adds "[ms] text" when logging is on; nothing otherwise.
+    // Adds "[ms] text" when logging is on (a poll line only while polls are shown);
+    // nothing otherwise.
     void Log(qint64 ms, const QString &text);
+    bool ShowsPolls() const;
+    // Lines dropped from the top to keep the log within kMaxLines.
+    qint64 DroppedLines() const { return dropped_; }
     // Whether lines are kept ("Вести лог"); the setting Log when there are settings.
     bool Logging() const;
     void SetLogging(bool on);
@@ -44,12 +54,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void UpdateDroppedNote();
+
     QPlainTextEdit *mmoLog_;
     QCheckBox *chkLog_;
+    QCheckBox *chkPolls_;
+    QLabel *lblDropped_;
     QPushButton *btnClear_;
     QPushButton *btnSave_;
     QPushButton *btnClose_;
     bool logging_ = true; // without programmer settings
+    qint64 lines_ = 0;    // lines added since the last Clear
+    qint64 dropped_ = 0;
 };
 
 } // namespace vantor::programming

@@ -98,7 +98,7 @@ std::uint8_t TWriteTask::ParseAnswer(const std::uint8_t *payload, std::size_t le
     current_ += length_;
     Progress(current_ - start_, total_);
     if (current_ - start_ < total_) {
-        ClearSendCount();
+        ChunkAccepted();
         return kTaskRunning;
     }
     return kTaskDone;
@@ -341,7 +341,7 @@ std::uint8_t TReadTask::ParseAnswer(const std::uint8_t *payload, std::size_t len
     Progress(current_, std::int64_t(image_.size()));
     if (current_ < image_.size()) {
         length_ = std::min<std::uint32_t>(pack_, std::uint32_t(image_.size()) - current_);
-        ClearSendCount();
+        ChunkAccepted();
         return kTaskRunning;
     }
     return kTaskDone;
@@ -430,7 +430,7 @@ std::uint8_t TReadFileTask::ParseAnswer(const std::uint8_t *payload, std::size_t
     if (current_ >= total_)
         return kTaskDone;
     if (take > 0)
-        ClearSendCount();
+        ChunkAccepted();
     return kTaskRunning;
 }
 

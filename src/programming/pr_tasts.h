@@ -48,6 +48,8 @@ public:
     std::uint8_t State() const { return state_; }
     bool Sent() const { return sent_; }
     int SendCount() const { return sendCount_; }
+    // How many answers the task has taken (chunks accepted); a finished task counts too.
+    int AcceptedAnswers() const { return accepted_; }
     int Tag = 0; // for the caller: block or file index
 
     StateCallback OnStateChange;
@@ -62,7 +64,12 @@ public:
     void SetState(std::uint8_t state) { state_ = state; }
 
 protected:
-    void ClearSendCount() { sendCount_ = 0; }
+    // An answer moved the task on to its next chunk: the retries start again.
+    void ChunkAccepted()
+    {
+        sendCount_ = 0;
+        ++accepted_;
+    }
     void Progress(std::int64_t position, std::int64_t total)
     {
         if (OnProgress)
@@ -75,6 +82,7 @@ private:
     bool sent_ = false;
     std::uint8_t state_ = kTaskQueued;
     int sendCount_ = 0;
+    int accepted_ = 0;
 };
 
 // A task with an empty request whose every answer completes it.

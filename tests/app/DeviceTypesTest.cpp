@@ -56,3 +56,28 @@ TEST(DeviceTypes, RootKeyIsSearchedInTagOrderFromTheStartingTagWithoutWrapping)
 }
 
 } // namespace
+
+namespace {
+
+// A device read into a window of another type says what the device holds.
+TEST(DeviceTypes, MissingDeviceMemberTextNamesWhatTheDeviceHolds)
+{
+    const struct {
+        const char *document;
+        DeviceTag tag;
+        const char *text;
+    } cases[] = {
+        {R"({"vantor5":{}})", kVantorTag, ""},
+        {R"({"navet":{}})", kVantorTag, "В устройстве нет конфигурации Vantor-5 (есть: navet)."},
+        {R"({"orsin":{},"whmeter":{}})", kSolloTag,
+         "В устройстве нет конфигурации Sollo-4 (есть: orsin, whmeter)."},
+        {R"({})", kPelmarTag, "В устройстве нет конфигурации Pelmar-3."},
+    };
+    for (const auto &c : cases) {
+        const auto root = json::ParseObject(c.document);
+        ASSERT_TRUE(root) << c.document;
+        EXPECT_EQ(MissingDeviceMemberText(*root, c.tag).toStdString(), c.text) << c.document;
+    }
+}
+
+} // namespace

@@ -107,3 +107,31 @@ TEST(FileAssociation, ExecArgumentsAreQuotedWhenNeeded)
 }
 
 } // namespace
+
+// The files an installation ships (packaging/) say what "vantor5 /as" registers for one
+// user: the same MIME package byte for byte, and a desktop entry of the same name that
+// differs only in starting the program from the PATH.
+TEST(InstalledAssociation, MatchesWhatTheProgramRegisters)
+{
+    const FileAssociation association(QStringLiteral("/usr/bin/vantor5"), {});
+    EXPECT_EQ(test::ReadFileOrFail(test::SourceDir() + QStringLiteral("/packaging/vantor5-project.xml")),
+              association.MimePackage().toStdString());
+
+    const QString installedEntry = test::SourceDir() + QStringLiteral("/packaging/") + kProjectDesktopId;
+    ASSERT_TRUE(QFileInfo::exists(installedEntry))
+        << "the installed desktop entry must be named like the user's";
+    const auto installed = IniFile::Load(installedEntry);
+    ASSERT_TRUE(installed);
+    test::TempHome home;
+    const QString registered = home.path() + QStringLiteral("/registered.desktop");
+    const QByteArray entry = association.DesktopEntry();
+    ASSERT_TRUE(WriteFileAtomically(registered, std::string_view(entry.constData(), entry.size()), nullptr));
+    const auto expected = IniFile::Load(registered);
+    ASSERT_TRUE(expected);
+    const QString section = QStringLiteral("Desktop Entry");
+    for (const char *key : {"Type", "Name", "Comment", "Icon", "MimeType", "Terminal", "Categories"})
+        EXPECT_EQ(installed->ReadString(section, QLatin1String(key), QStringLiteral("<none>")),
+                  expected->ReadString(section, QLatin1String(key), QStringLiteral("<missing>")))
+            << key;
+    EXPECT_EQ(installed->ReadString(section, QStringLiteral("Exec"), {}), QStringLiteral("vantor5 %f"));
+}

@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, SelectingATabActivatesItsWindowAndTheCaptionFollows)
     TfmBaseMDI *vantor = main_->NewConfiguration(kVantorTag);
     TfmBaseMDI *sollo = main_->NewConfiguration(kSolloTag);
     EXPECT_EQ(main_->activeDeviceWindow(), sollo);
-    EXPECT_EQ(main_->windowTitle(), QStringLiteral("Конфигуратор Vantor - 5 - Sollo-4"));
+    EXPECT_EQ(main_->windowTitle(), QStringLiteral("Конфигуратор Vantor - 5 - Конфигурация Sollo"));
 
     main_->tabStrip()->setCurrentIndex(0);
     EXPECT_EQ(main_->activeDeviceWindow(), vantor);
@@ -287,21 +287,21 @@ TEST_F(MainWindowTest, ClosingTheMainWindowClosesEverythingAndSavesSettingsAndPl
     main_->NewConfiguration(kVantorTag);
     main_->NewConfiguration(kOrsinTag);
     main_->move(40, 30);
-    main_->resize(900, 650);
+    main_->resize(700, 500); // within the test screen (800 x 600), which a placement is kept inside
     EXPECT_TRUE(main_->close());
     Flush();
     EXPECT_EQ(WindowCount(), 0);
     EXPECT_TRUE(QFile::exists(SettingsFile())); // written every time
     XmlAppStorage placement(PlacementFile());
     ASSERT_TRUE(placement.Load());
-    EXPECT_EQ(placement.ReadInteger(QStringLiteral("fmMain\\Width"), 0), 900);
-    EXPECT_EQ(placement.ReadInteger(QStringLiteral("fmMain\\Height"), 0), 650);
+    EXPECT_EQ(placement.ReadInteger(QStringLiteral("fmMain\\Width"), 0), 700);
+    EXPECT_EQ(placement.ReadInteger(QStringLiteral("fmMain\\Height"), 0), 500);
     EXPECT_FALSE(placement.ReadBoolean(QStringLiteral("fmMain\\Maximized"), true));
 
     // The next run takes the placement up again.
     TfmMain next(nullptr, PlacementFile());
     next.show();
-    EXPECT_EQ(next.size(), QSize(900, 650));
+    EXPECT_EQ(next.size(), QSize(700, 500));
 }
 
 TEST_F(MainWindowTest, CommandLineOpensAFileOrRegistersTheFileType)

@@ -88,7 +88,7 @@ TEST_F(StartupTest, PluginsLoadWithAnErrorBoxPerBrokenOneAndTheCommandLineOpensA
         TfmMain *main = session.mainWindow();
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(main->isVisible());
-        EXPECT_EQ(main->windowTitle(), QStringLiteral("Конфигуратор Vantor - 5 - Sollo-4"));
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Конфигуратор Vantor - 5 - Конфигурация Sollo"));
         ASSERT_EQ(main->deviceWindows().size(), 1);
         EXPECT_EQ(main->currentDeviceType(), kSolloTag);
 

@@ -60,7 +60,8 @@ TEST_F(GeneralPageTest, ANewWindowShowsTheDefaults)
     for (int i = 0; i < pages->count(); ++i)
         if (pages->isTabVisible(i))
             visible << pages->tabText(i);
-    EXPECT_EQ(visible, (QStringList{"Общее", "Сигнальные группы", "Блоки и подключения"}));
+    EXPECT_EQ(visible, (QStringList{"Общее", "Сигнальные группы", "Блоки и подключения", "Направления",
+                                    "Матрица конфликтов", "Триггеры", "Объекты"}));
     EXPECT_EQ(pages->currentIndex(), 0);
 }
 

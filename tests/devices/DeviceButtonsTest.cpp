@@ -103,10 +103,12 @@ TEST(DeviceButtons, ReadLoadsWhatTheDeviceGaveAndReportsARefusal)
     }
     EXPECT_TRUE(dialogs.Shown().empty());
 
+    // A device holding another device's configuration only: what is there is named.
     programmer.answer = R"({"navet":{}})";
     read->click();
     EXPECT_EQ(dialogs.Texts(ScriptedDialogs::Kind::Error),
-              QStringList{QStringLiteral("Некорректная конфигурация")});
+              QStringList{QStringLiteral("В устройстве нет конфигурации Rudex (есть: navet).")});
+    EXPECT_EQ(Find<QLineEdit>(window, "edName")->text(), QStringLiteral("С устройства"));
 }
 
 TEST(DeviceButtons, AVantorWindowTakesTheReadDocumentAndItsName)

@@ -130,7 +130,8 @@ TEST_F(SerialLinkTest, OpenErrorsCarryTheirTexts)
              "Не удалось подключиться к устройству: Ошибка подключения к plain-file: Задан не COM-порт")},
         {dir.filePath(QStringLiteral("missing")),
          QStringLiteral(
-             "Не удалось подключиться к устройству: Ошибка подключения к missing: Невозможно открыть порт!")},
+             "Не удалось подключиться к устройству: Ошибка подключения к missing: Невозможно открыть порт! "
+             "Порт не найден.")},
     };
     for (const auto &c : cases) {
         TDAO dao(kConnectSerial);
@@ -153,6 +154,17 @@ TEST_F(SerialLinkTest, OpenErrorsCarryTheirTexts)
         FAIL() << "opened twice";
     } catch (const ECommsError &e) {
         EXPECT_EQ(e.Text(), QStringLiteral("Заданный порт уже открыт!"));
+    }
+    // Another program holds the port: that is not the same as a missing port.
+    TComm32 second;
+    second.SetPortName(QString::fromStdString(device.SlavePath()));
+    try {
+        second.Open();
+        FAIL() << "a port in use opened twice";
+    } catch (const ECommsError &e) {
+        EXPECT_EQ(e.Text(),
+                  QStringLiteral("Невозможно открыть порт! Порт занят другой программой или нет прав "
+                                 "доступа к нему."));
     }
     port.Close();
 }

@@ -132,6 +132,40 @@ TEST_F(ModelBridgeTest, AnExceptionWhileSteppingStillCloses)
     EXPECT_EQ(fake.Log(), "open next next close");
 }
 
+TEST_F(ModelBridgeTest, AutomaticRunStepsEverySecondAndClosesInEveryCase)
+{
+    const Json root = Document(kSmall);
+    const ModelBridge bridge(fake.Library());
+    std::vector<int> seconds;
+    std::vector<std::size_t> triggerSizes;
+    const auto status = bridge.RunAutomatic(
+        root, 100, 3, [&](int, std::span<std::uint8_t> inputs) { triggerSizes.push_back(inputs.size()); },
+        [&](int second, const vantor::AutomaticStep &step) {
+            seconds.push_back(second);
+            EXPECT_EQ(step.phase.size(), 1u);
+            EXPECT_EQ(step.phase[0], 7); // what the stand-in wrote
+            EXPECT_EQ(step.directionStates.size(), 3u);
+        });
+    EXPECT_EQ(status, VANTOR_MODEL_OK);
+    EXPECT_EQ(seconds, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(triggerSizes, std::vector<std::size_t>(3, 2));
+    EXPECT_EQ(fake.Log(), "open nextAll nextAll nextAll close");
+
+    fake.Reset(VANTOR_MODEL_NO_SOS); // a refused configuration is not stepped
+    EXPECT_EQ(bridge.RunAutomatic(root, 0, 3, {}, {}), VANTOR_MODEL_NO_SOS);
+    EXPECT_EQ(fake.Log(), "open close");
+
+    fake.Reset();
+    EXPECT_THROW(bridge.RunAutomatic(root, 0, 5, {},
+                                     [](int second, const vantor::AutomaticStep &) {
+                                         if (second == 1)
+                                             throw std::runtime_error("stop");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(fake.Log(), "open nextAll nextAll close");
+    EXPECT_FALSE(bridge.RunAutomatic(std::nullopt, 0, 5, {}, {}).has_value());
+}
+
 TEST(ModelShape, SizesEveryBufferFromTheDocument)
 {
     const auto vantor5 = *vantor::json::Parse(kSmall);

@@ -3,7 +3,9 @@
 
 #include "TestPaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,42 @@ TEST(ModelLibrary, StatusTexts)
         texts << ModelLibrary::StatusText(status);
     texts.removeDuplicates();
     EXPECT_EQ(texts.size(), 12); // every code has its own text
+}
+
+} // namespace
+
+namespace {
+
+// The model library and the plug-ins lie beside the program in a build tree and in
+// ../lib/vantor5 of an installation; a folder holding neither keeps the program's own.
+TEST(ModelLibrary, ComponentsFolderFollowsTheLayout)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = root.path();
+    const auto touch = [&](const QString &relative) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(base + relative).absolutePath()));
+        QFile file(base + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch(QStringLiteral("/build/bin/libvantor_model.so"));
+    touch(
+        QStringLiteral("/build/lib/vantor5/libvantor_model.so")); // never preferred over the side-by-side one
+    touch(QStringLiteral("/usr/bin/vantor5"));
+    touch(QStringLiteral("/usr/lib/vantor5/libvantor_model.so"));
+    touch(QStringLiteral("/opt/bin/vantor5"));
+
+    const struct {
+        const char *program;
+        const char *components;
+    } cases[] = {
+        {"/build/bin", "/build/bin"},      {"/build/bin/", "/build/bin"}, {"/usr/bin", "/usr/lib/vantor5"},
+        {"/usr/bin/", "/usr/lib/vantor5"}, {"/opt/bin", "/opt/bin"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ModelLibrary::ComponentsFolder(base + QLatin1String(c.program)),
+                  base + QLatin1String(c.components))
+            << c.program;
 }
 
 } // namespace

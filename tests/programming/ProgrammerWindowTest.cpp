@@ -330,3 +330,67 @@ TEST_F(ProgrammerWindowTest, ClosingDuringAnOperationAsksAndNoKeepsItRunning)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProgrammerWindowTest, DisconnectDuringAWriteWarnsAndSaysTheUserStoppedIt)
+{
+    SimOptions options = test::FastDevice();
+    options.muteCommand = 7; // the write never gets an answer: it stays under way
+    StartDevice(R"({"vantor5":{}})", options);
+    Open(1, kModeWrite, R"({"vantor5":{"x":1}})");
+    ASSERT_TRUE(driver_->Connect());
+    Button("btnCommand")->click();
+    ASSERT_TRUE(WaitUntil([&] { return window_->Session().IsWriting(); }));
+
+    Button("btnDisconnect")->click(); // the box's default is "Нет"
+    EXPECT_EQ(dialogs_.Texts(ScriptedDialogs::Kind::Question),
+              QStringList{QStringLiteral(
+                  "Запись не завершена: конфигурация устройства будет повреждена. Прервать?")});
+    EXPECT_TRUE(window_->Session().IsOperationActive());
+    EXPECT_EQ(window_->Session().ConnectionState(), link::kStateConnected);
+
+    dialogs_.AnswerNext(QMessageBox::Yes);
+    Button("btnDisconnect")->click();
+    ASSERT_TRUE(WaitUntil([&] { return window_->LastOutcome().has_value(); }));
+    EXPECT_FALSE(window_->LastOutcome()->ok);
+    EXPECT_EQ(window_->LastOutcome()->message, QStringLiteral("Операция прервана пользователем"));
+    EXPECT_EQ(window_->StatusText(), QStringLiteral("Операция прервана пользователем"));
+}
+
+TEST_F(ProgrammerWindowTest, AConnectionThatFailsSaysWhy)
+{
+    const struct {
+        bool portGone;
+        QString why;
+    } cases[] = {
+        {false, QStringLiteral("устройство не отвечает на скорости 10417 бод.")},
+        {true, QStringLiteral("Невозможно открыть порт! Порт не найден.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.portGone);
+        StartDevice();
+        link_->With([](SimDevice &d) {
+            d.Pause(true); // the port opens, the device never speaks
+            return 0;
+        });
+        TSettings::Current()->SetComConnectTryCount(2);
+        QString port = link_->Path();
+        if (c.portGone) { // listed, but unplugged before "Подключить"
+            port = link_->Dir() + QStringLiteral("/ttyUSB-unplugged");
+            qputenv("VANTOR5_EXTRA_PORTS", port.toLocal8Bit());
+        }
+        window_ = std::make_unique<TMainProgFrm>(1, kModeRead, std::string());
+        driver_ = std::make_unique<ProgrammerDriver>(*window_, port);
+        Button("btnConnect")->click(); // returns when the tries are used up
+        EXPECT_EQ(window_->Session().ConnectionState(), link::kStateDisconnected);
+        EXPECT_TRUE(window_->StatusText().startsWith(QStringLiteral("Не удалось подключиться к ")))
+            << window_->StatusText().toStdString();
+        EXPECT_TRUE(window_->StatusText().endsWith(c.why)) << window_->StatusText().toStdString();
+        driver_.reset();
+        window_.reset();
+        link_.reset();
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // silence and reconnect, and fault schedules.
 #include "app/FileIo.h"
 #include "link/Checksums.h"
+#include "link/Comm32.h"
 #include "link/Packet.h"
 #include "programming/ProgSession.h"
 
@@ -10,6 +11,7 @@
 #include "PtyDevice.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,7 +40,7 @@ protected:
     void Start(int tag, int mode, std::string input, SimOptions sim = FastDevice(),
                std::function<void(ProgOptions &)> adjust = {})
     {
-        device_ = std::make_unique<PtyDevice>(sim);
+        device_ = std::make_unique<PtyDevice>(sim, baud_);
         if (setup_)
             device_->With([&](SimDevice &d) {
                 setup_(d);
@@ -100,6 +102,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    std::uint32_t baud_ = 0; // the simulated line's speed; 0: as fast as the pseudo-terminal
     std::function<void(SimDevice &)> setup_;
     std::unique_ptr<PtyDevice> device_;
     std::unique_ptr<TProgSession> session_;
@@ -169,16 +172,66 @@ TEST_F(SessionTest, ACrcMismatchIsAskedAboutAndNoStops)
     }
 }
 
-TEST_F(SessionTest, AnOversizedImageIsRefusedAndNothingIsWritten)
+TEST_F(SessionTest, ADeviceWithAnImageTooLargeToReadCanBeRepaired)
 {
-    setup_ = [](SimDevice &d) { link::WriteU32(d.ConfigMemory().data(), 0x300000); };
-    Start(2, kModeWrite, R"({"revur":{}})");
+    // N of 3 MiB or more cannot be read; only the question protects the other members.
+    for (bool overwrite : {false, true}) {
+        outcome_.reset();
+        questions_.clear();
+        setup_ = [](SimDevice &d) { link::WriteU32(d.ConfigMemory().data(), 0x300000); };
+        answers_[Question::WriteAfterReadFailure] = overwrite;
+        Start(2, kModeWrite, R"({"revur":{"r":1}})");
+        const Outcome outcome = Run();
+        EXPECT_EQ(outcome.ok, overwrite) << outcome.message.toStdString();
+        ASSERT_EQ(questions_.size(), 1u);
+        EXPECT_TRUE(questions_[0].startsWith(QStringLiteral("Не удалось прочитать текущую конфигурацию!")));
+        EXPECT_TRUE(
+            Said(QStringLiteral("Ошибка: Некорректный размер файла конфигурации (Чтение конфигурации).")));
+        EXPECT_EQ(Device([](SimDevice &d) { return d.RequestCount(7); }) > 0, overwrite);
+        if (overwrite) {
+            EXPECT_EQ(Device([](SimDevice &d) { return d.StoredJson(); }), R"({"revur":{"r":1}})");
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SessionTest, AConfigurationTooLargeForTheDeviceIsNeverWritten)
+{
+    // 3 MiB - 8 bytes of text make an image of exactly 3 MiB: refused before any request.
+    const std::size_t limit = 0x300000 - 8;
+    const std::string huge = BigDocument(limit - BigDocument(0).size());
+    ASSERT_EQ(huge.size(), limit);
+    for (int mode : {kModeWrite, kModeWriteFile}) {
+        outcome_.reset();
+        setup_ = [](SimDevice &d) { d.StoreJson(R"({"navet":{"keep":1}})"); };
+        Start(1, mode, huge);
+        const Outcome outcome = Run();
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.message,
+                  QStringLiteral("Конфигурация слишком велика для устройства: образ 3145728 байт, допустимо "
+                                 "меньше 3145728 байт (3 МБ). Устройство не изменено."));
+        EXPECT_EQ(Device([](SimDevice &d) { return d.RequestCount(9) + d.RequestCount(7); }), 0);
+        EXPECT_EQ(Device([](SimDevice &d) { return d.StoredJson(); }), R"({"navet":{"keep":1}})");
+        TearDown();
+    }
+
+    // Small enough alone, too large once merged with what the device holds: the read
+    // happens, the write does not. One byte less would be written.
+    SimOptions sim = FastDevice();
+    sim.packSize = 32768;
+    const std::string held = R"({"navet":{"pad":")" + std::string(2'000'000, 'n') + R"("}})";
+    setup_ = [&](SimDevice &d) { d.StoreJson(held); };
+    outcome_.reset();
+    // The merged text is the held one with ',"vantor5":{...}' before its last brace.
+    Start(1, kModeWrite, BigDocument(limit - held.size() + 1 - BigDocument(0).size()), sim);
     const Outcome outcome = Run();
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.message,
-              QStringLiteral("Ошибка: Некорректный размер файла конфигурации (Чтение конфигурации)."));
-    EXPECT_TRUE(questions_.empty());
+    EXPECT_TRUE(outcome.message.startsWith(
+        QStringLiteral("Конфигурация слишком велика для устройства: образ 3145728 байт")))
+        << outcome.message.toStdString();
+    EXPECT_GT(Device([](SimDevice &d) { return d.RequestCount(9); }), 0);
     EXPECT_EQ(Device([](SimDevice &d) { return d.RequestCount(7); }), 0);
+    EXPECT_EQ(Device([](SimDevice &d) { return d.StoredJson(); }), held);
 }
 
 TEST_F(SessionTest, WritingOneTypeReplacesOnlyItsMember)
@@ -542,4 +595,75 @@ TEST(HeldSoundDataTest, ProgrammerWindowsTakeTheHeldDataWhileItLives)
         EXPECT_EQ(HeldSoundData::Current()(0), std::vector<std::uint8_t>{1});
     }
     EXPECT_FALSE(HeldSoundData::Current());
+}
+
+TEST_F(SessionTest, EveryConnectTryRunsAt10417Baud)
+{
+    // Select-by-serial waits longer than the silence timeout; the timeout's full
+    // disconnect switches the line to 115200, and the next try must switch it back.
+    SimOptions sim = FastDevice();
+    sim.selectNumber = 7; // another device's number: this one stays silent
+    device_ = std::make_unique<PtyDevice>(sim);
+    device_->With([](SimDevice &d) {
+        d.Pause(true); // no poll before the selection either
+        return 0;
+    });
+    device_->Start();
+    ProgOptions options;
+    options.port = QString::fromStdString(device_->SlavePath());
+    options.comIntervalDelay = 20;
+    options.comConnectTryCount = 3;
+    options.selectSerial = 1001;
+    options.selectWaitMs = 450;
+    options.silenceTimeoutMs = 150;
+    options.logTraffic = false;
+    session_ = std::make_unique<TProgSession>(1, kModeRead, std::string(), options);
+    std::vector<qint32> bauds;
+    session_->OnStatus = [&](const QString &text) {
+        statuses_.push_back(text);
+        if (text == QStringLiteral("Подключение..."))
+            bauds.push_back(link::LinkBaudRate());
+    };
+    session_->Connect();
+    EXPECT_NE(session_->ConnectionState(), link::kStateConnected);
+    EXPECT_TRUE(Said(QStringLiteral("Timeout - нет связи либо поток данных неопознан")));
+    EXPECT_EQ(bauds, (std::vector<qint32>{10417, 10417, 10417}));
+}
+
+TEST_F(SessionTest, ASollo4ReadFailsWhenAFetchedFileCannotBeSaved)
+{
+    const std::string document = R"({"sollo":{"files":[{"file":"/nonexistent/green.wav"}]}})";
+    setup_ = [&](SimDevice &d) {
+        d.StoreJson(document);
+        d.SetSoundFiles({{'g', 'r', 'e', 'e', 'n'}});
+    };
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("green.wav"))); // a folder where the file should go
+    Start(5, kModeRead, {});
+    const Outcome outcome = Run();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("Не удалось сохранить звуковой файл №1 в ") +
+                                           dir_.filePath(QStringLiteral("green.wav"))))
+        << outcome.message.toStdString();
+    EXPECT_FALSE(Said(QStringLiteral("Прочитано успешно!")));
+    ASSERT_TRUE(test::WaitUntil([&] { return !errors_.empty(); }));
+    EXPECT_EQ(errors_[0], outcome.message);
+}
+
+TEST_F(SessionTest, ASollo4ReadStopsAtAStepThatEndedWithAFailure)
+{
+    // Two files are missing here; the device holds only the first: the size query of
+    // the second, the step's last task, fails, so nothing is fetched any more.
+    const std::string document =
+        R"({"sollo":{"files":[{"file":"/nonexistent/a.wav"},{"file":"/nonexistent/b.wav"}]}})";
+    setup_ = [&](SimDevice &d) {
+        d.StoreJson(document);
+        d.SetSoundFiles({{'a', 'a', 'a'}});
+    };
+    Start(5, kModeRead, {});
+    const Outcome outcome = Run();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("Файла с номером 2 не существует")))
+        << outcome.message.toStdString();
+    EXPECT_EQ(Device([](SimDevice &d) { return d.RequestCount(13); }), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("a.wav"))));
 }

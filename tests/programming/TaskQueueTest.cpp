@@ -5,6 +5,11 @@
 
 #include "EventLoopWait.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 using namespace vantor;
@@ -181,10 +186,14 @@ TEST(TaskQueue, PackSizeIsCappedAndSelectBySerialCompletesOnTheSecondPoll)
     q.Feed(Queue::Poll());
     EXPECT_EQ(q.sent.back(), MakePacket(15, {0x01, 0x02}));
     EXPECT_EQ(q.sent.size(), 2u);
-    q.Feed(Queue::Poll()); // done now; the poll is still answered
-    EXPECT_EQ(q.collector.TaskCount(), 0u);
-    EXPECT_EQ(q.sent.size(), 3u);
-    EXPECT_EQ(q.messages.back(), QStringLiteral("Готово: проверка серийного номера \"513\"."));
+    q.collector.AddTask(std::make_unique<TGetSerialTask>());
+    q.Feed(Queue::Poll()); // done now; this poll gets no reply at all
+    EXPECT_EQ(q.collector.TaskCount(), 1u);
+    EXPECT_EQ(q.sent.size(), 2u);
+    EXPECT_EQ(q.messages[q.messages.size() - 2],
+              QStringLiteral("Готово: проверка серийного номера \"513\"."));
+    q.Feed(Queue::Poll()); // the next poll carries the next request
+    EXPECT_EQ(q.sent.back(), MakePacket(6, {}));
 }
 
 TEST(TaskQueue, SilenceEndsTheConnectionWithItsMessage)
@@ -346,4 +355,108 @@ TEST(TaskQueue, AQueueEndedRightAfterDroppingItsTasksLeavesNothingToRunLater)
     }
     test::Pump(20);
     SUCCEED();
+}
+
+// A device that polled twice before our request arrived answers that request twice.
+// The late copy must not be taken for the answer to the next chunk or the next task.
+TEST(TaskQueue, ALateDuplicateAnswerIsDroppedAndADifferentOneStillFails)
+{
+    Queue q;
+    Bytes image(1500);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint8_t(i);
+    link::WriteU32(image.data(), std::uint32_t(image.size() - 8)); // N: the image is 1500 bytes
+    auto readAnswer = [&](std::uint32_t address, std::uint32_t length) {
+        Bytes payload = U32s({address, length}, {0});
+        payload.insert(payload.end(), image.begin() + address, image.begin() + address + length);
+        return MakePacket(9, payload);
+    };
+    std::vector<std::uint8_t> states;
+    Bytes read;
+    TProgTask *task =
+        q.collector.AddTask(std::make_unique<TReadTask>(QStringLiteral("Чтение конфигурации"), 1024),
+                            [&](TProgTask &t, std::uint8_t s, QString &) {
+                                states.push_back(s);
+                                if (s == kTaskDone)
+                                    read = static_cast<TReadTask &>(t).Image();
+                            });
+    q.Feed(Queue::Poll());
+    q.Feed(Queue::Poll()); // the device polled twice: both polls get the request
+    const Bytes first = readAnswer(0, 1024);
+    q.Feed(first);
+    q.Feed(Queue::Poll());
+    q.Feed(first); // the answer to the second copy of the request
+    EXPECT_EQ(q.collector.CurrentTask(), task) << q.messages.back().toStdString();
+    EXPECT_EQ(link::ReadU32(q.LastPayload().data()), 1024u); // the next chunk is asked for
+    q.Feed(readAnswer(1024, 476));
+    EXPECT_EQ(states, (std::vector<std::uint8_t>{kTaskRunning, kTaskDone}));
+    EXPECT_EQ(read, image);
+
+    // Across tasks of one run: the copy of file 1's verification reaches file 2's task.
+    std::vector<std::uint8_t> verified;
+    for (std::uint8_t index : {0, 1})
+        q.collector.AddTask(std::make_unique<TVerifyFileTask>(index, 5, 7),
+                            [&](TProgTask &, std::uint8_t s, QString &) {
+                                if (s >= kTaskFailed)
+                                    verified.push_back(s);
+                            });
+    q.Feed(Queue::Poll());
+    q.Feed(Queue::Poll());
+    q.Feed(MakePacket(12, {0, 0}));
+    q.Feed(MakePacket(12, {0, 0}));
+    q.Feed(Queue::Poll());
+    q.Feed(MakePacket(12, {1, 0}));
+    EXPECT_EQ(verified, (std::vector<std::uint8_t>{kTaskDone, kTaskDone}));
+
+    // One copy per extra request, no more: a third answer to two requests is wrong.
+    auto data = std::make_shared<const Bytes>(2048, 0x11);
+    std::vector<QString> reasons;
+    q.collector.AddTask(std::make_unique<TWriteTask>(7, QStringLiteral("w"), 0, data, 0, 2048, 1024),
+                        [&](TProgTask &, std::uint8_t s, QString &message) {
+                            if (s == kTaskFailed)
+                                reasons.push_back(message);
+                        });
+    q.Feed(Queue::Poll());
+    q.Feed(Queue::Poll());
+    q.Feed(MakePacket(7, U32s({0, 1024}, {0})));
+    q.Feed(MakePacket(7, U32s({0, 1024}, {0}))); // dropped
+    q.Feed(MakePacket(7, U32s({0, 1024}, {0}))); // nothing asked for it
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0],
+              QStringLiteral("Ошибка: на команду записи вернулся другой адрес: 0 вместо 1024 (w)."));
+
+    // Answers to single requests are never taken for copies: a new task (here in a new
+    // run of the queue) may get the very same answer.
+    q.collector.AddTask(std::make_unique<TVerifyFileTask>(0, 5, 7),
+                        [&](TProgTask &, std::uint8_t s, QString &) {
+                            if (s >= kTaskFailed)
+                                verified.push_back(s);
+                        });
+    q.Feed(Queue::Poll());
+    q.Feed(MakePacket(12, {0, 0}));
+    EXPECT_EQ(verified.size(), 3u);
+}
+
+TEST(TaskQueue, TheSilenceTimeoutNeverEndsAConnectionEarly)
+{
+    // A timer allowed 5 % of slack moves a 1000 ms timeout that ends 600 to 740 ms into
+    // a second 50 ms earlier, towards the half-second mark: start then.
+    Queue q;
+    q.collector.SetSilenceTimeout(1000);
+    qint64 ended = -1;
+    QElapsedTimer clock;
+    q.collector.OnMessage = [&](const QString &text) {
+        if (text.startsWith(QStringLiteral("Timeout")))
+            ended = clock.elapsed();
+    };
+    const auto msInSecond = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() % 1000;
+    };
+    while (msInSecond() < 600 || msInSecond() >= 740) // a loaded machine may miss a single millisecond
+        QThread::usleep(200);
+    clock.start();
+    q.Feed(Queue::Poll()); // restarts the timer
+    ASSERT_TRUE(test::WaitUntil([&] { return ended >= 0; }, 5000));
+    EXPECT_GE(ended, 998);
 }

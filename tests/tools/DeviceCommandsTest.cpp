@@ -6,6 +6,7 @@
 #include "TestPaths.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -161,5 +162,78 @@ TEST_F(DeviceCommandsTest, FaultyLinesEndInTheRightImageOrAnError)
     } else {
         EXPECT_EQ(write.exitCode == 0 ? read.exitCode : write.exitCode, 1);
         EXPECT_NE((write.err + read.err).find("vantor5-tool: "), std::string::npos);
+    }
+}
+
+TEST_F(DeviceCommandsTest, ADeviceThatNeverCompletesTheSessionIsGivenUpOnToo)
+{
+    // Polls on, but the serial number (6) or the pack size (3) is never answered.
+    Write("file.json", R"({"navet":{"n":1}})");
+    for (const char *muted : {"6", "3"}) {
+        StartDevice({"--mute", muted});
+        const ToolRun run = Tool(QStringList{"write-file", "file.json", "--stall", "1", "--quiet"});
+        EXPECT_EQ(run.exitCode, 1) << muted;
+        EXPECT_NE(run.err.find("устройство не продвигает операцию 1 с: прервано"), std::string::npos)
+            << muted << ": " << run.err;
+        StopDevice();
+    }
+}
+
+TEST_F(DeviceCommandsTest, AConfigurationTooLargeForTheDeviceNeverReachesIt)
+{
+    // 3 MiB of image or more: refused before the port is even opened (there is none here).
+    const std::string big = R"({"vantor5":{"pad":")" + std::string(3'300'000, 'p') + R"("}})";
+    Write("big.json", big);
+    const QStringList noPort = {"--port", Path("nothing-here"), "--tries", "1", "--quiet"};
+    for (const QStringList &command :
+         {QStringList{"write-file", "big.json"}, QStringList{"write", "--type", "vantor5", "big.json"}}) {
+        const ToolRun run = Tool(command + noPort, false);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("Конфигурация слишком велика для устройства: образ " +
+                               std::to_string(big.size() + 8) + " байт, допустимо меньше 3145728 байт"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("Невозможно открыть порт"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(DeviceCommandsTest, ASollo4SoundThatCannotBeSavedFailsTheRead)
+{
+    const std::string text = R"({"sollo":{"files":[{"file":"C:\\sounds\\red.wav"}]}})";
+    std::vector<std::uint8_t> image;
+    link::AppendU32(image, std::uint32_t(text.size()));
+    image.insert(image.end(), text.begin(), text.end());
+    link::AppendU32(image, Crc32(text.data(), text.size()));
+    Write("image.bin", std::string(image.begin(), image.end()));
+    Write("red.wav", "red sound");
+    StartDevice({"--image", Path("image.bin"), "--sound", Path("red.wav")});
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("out/red.wav"))); // a folder in the file's place
+    const ToolRun run =
+        Tool(QStringList{"read", "--type", "sollo", "-o", "out/doc.json", "--yes", "--quiet"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("Не удалось сохранить звуковой файл №1 в " + Path("out/red.wav").toStdString()),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(QFileInfo::exists(Path("out/doc.json")));
+}
+
+TEST_F(DeviceCommandsTest, EveryErrorIsPrintedOnce)
+{
+    StartDevice();
+    Write("bad.mff", std::string(18, '\0'));
+    const struct {
+        QStringList command;
+        std::string error;
+    } cases[] = {
+        {{"read"}, "Отсутствует файл конфигурации в устройстве"},
+        {{"flash", "bad.mff"}, "Файл поврежден или не является файлом прошивки"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = Tool(c.command);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        std::size_t count = 0;
+        for (auto at = run.err.find(c.error); at != std::string::npos; at = run.err.find(c.error, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << run.err;
     }
 }

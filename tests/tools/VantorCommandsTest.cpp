@@ -4,6 +4,7 @@
 #include "devices/navet/NavetConfig.h"
 #include "devices/orsin/OrsinConfig.h"
 #include "devices/rudex/RudexConfig.h"
+#include "devices/sollo/SolloConfig.h"
 #include "json/JsonText.h"
 
 #include "TestPaths.h"
@@ -165,7 +166,7 @@ TEST_F(VantorCommandsTest, RoundtripErrors)
     EXPECT_EQ(Run({"roundtrip"}).exitCode, 2);
 }
 
-TEST_F(VantorCommandsTest, NewAndRoundtripCoverRudexNavetAndOrsin)
+TEST_F(VantorCommandsTest, NewAndRoundtripCoverRudexNavetOrsinAndSollo)
 {
     const struct {
         const char *name;
@@ -180,6 +181,11 @@ TEST_F(VantorCommandsTest, NewAndRoundtripCoverRudexNavetAndOrsin)
         {"orsin", orsin::GetConfigJson(orsin::TDevice()),
          R"({"orsin":{"vantor_count":2,"output_count":9,"table":[{"block":2,"k_out":5,"d_out":5}],)"
          R"("server":{"port":99}}})"},
+        {"sollo", sollo::GetConfigJson(sollo::TRodadodDevice()),
+         R"({"sollo":{"ver":1,"n":"С","id":3,"vol":-2.5,"adaptive":true,"lc":2,"geo":{"tz":120,"tzname":"(UTC+02:00) X"},)"
+         R"("files":[{"file":"/nowhere/a.wav","n":"А","vol":-5}],"progs":{"red":[],"green":[{"n":"Программа 1",)"
+         R"("sec":4,"tacts":[{"sec":-5,"file":1,"rep":2}]}]},"plans":{"days":[{"n":"Д","plan":[[6,30,1,2]]}],)"
+         R"("week":[{"n":"Н","plan":[[2,1]]}],"year":[{"plan":[[0,0,1]]}],"special":[{"n":"П","plan":[[4,8,1]]}]}}})"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,10 +206,11 @@ TEST_F(VantorCommandsTest, NewAndRoundtripCoverRudexNavetAndOrsin)
     EXPECT_NE(bad.err.find("«orsin.eth.ip»"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("bad.json"), std::string::npos) << bad.err;
 
-    ASSERT_TRUE(WriteFileAtomically(Path("sollo.json"), R"({"sollo":{}})"));
-    const Result unhandled = Run({"roundtrip", "sollo.json"});
-    EXPECT_EQ(unhandled.exitCode, 1);
-    EXPECT_NE(unhandled.err.find("Sollo-4"), std::string::npos) << unhandled.err;
+    ASSERT_TRUE(WriteFileAtomically(
+        Path("sollo.json"), R"({"sollo":{"progs":{"green":[{"sec":0,"tacts":[{"sec":1,"file":2}]}]}}})"));
+    const Result sollo = Run({"roundtrip", "sollo.json"});
+    EXPECT_EQ(sollo.exitCode, 1);
+    EXPECT_NE(sollo.err.find("«sollo.progs.green[0].tacts[0].file»"), std::string::npos) << sollo.err;
 }
 
 } // namespace

@@ -101,17 +101,48 @@ Clock::time_point SimDevice::NextEvent() const
 {
     if (paused_)
         return Clock::now() + std::chrono::milliseconds(50);
-    if (silentUntil_ > Clock::now())
+    const auto now = Clock::now();
+    if (silentUntil_ > now)
         return silentUntil_;
+    if (!outgoing_.empty())
+        return now + std::chrono::milliseconds(50); // whoever drains the output wakes us sooner
+    if (HostPacketArriving(now))
+        return lastInput_ + std::chrono::milliseconds(options_.replyTimeoutMs);
     return awaitingReply_ ? replyDeadline_ : nextPoll_;
+}
+
+bool SimDevice::TakeReply()
+{
+    if (unanswered_ > 1) {
+        --unanswered_;
+        return false;
+    }
+    unanswered_ = 0;
+    awaitingReply_ = false;
+    return true;
+}
+
+bool SimDevice::HostPacketArriving(Clock::time_point now) const
+{
+    return !input_.empty() && now - lastInput_ < std::chrono::milliseconds(options_.replyTimeoutMs);
 }
 
 void SimDevice::Advance(Clock::time_point now)
 {
     if (paused_ || now < silentUntil_ || deselected_)
         return;
+    const bool lineBusy = !outgoing_.empty() || HostPacketArriving(now);
+    if (lineBusy) {
+        // A poll still on its way out, or a request on its way in: the host cannot
+        // have missed the poll yet.
+        if (awaitingReply_)
+            replyDeadline_ =
+                std::max(replyDeadline_, now + std::chrono::milliseconds(options_.replyTimeoutMs));
+        return;
+    }
     if (awaitingReply_ && now >= replyDeadline_) {
         awaitingReply_ = false;
+        unanswered_ = 0;
         nextPoll_ = now;
     }
     if (!awaitingReply_ && now >= nextPoll_)
@@ -122,8 +153,15 @@ void SimDevice::SendPoll(Clock::time_point now)
 {
     ++polls_;
     awaitingReply_ = true;
+    unanswered_ = 1;
     replyDeadline_ = now + std::chrono::milliseconds(options_.replyTimeoutMs);
     Send(Frame(0, {}), now);
+    if (Chance(options_.doublePoll)) {
+        // As if the first poll's reply were overdue: both polls get their replies.
+        Send(Frame(0, {}), now);
+        unanswered_ = 2;
+        Log("fault: poll sent twice");
+    }
 }
 
 void SimDevice::Send(Bytes packet, Clock::time_point now)
@@ -165,6 +203,7 @@ void SimDevice::Receive(const std::uint8_t *bytes, std::size_t length, Clock::ti
     if (now < silentUntil_)
         return; // a silent device hears nothing either
     input_.insert(input_.end(), bytes, bytes + length);
+    lastInput_ = now;
     std::size_t at = 0;
     while (input_.size() - at >= 10) {
         if (U32(&input_[at]) != kMagic) {
@@ -198,8 +237,8 @@ void SimDevice::Receive(const std::uint8_t *bytes, std::size_t length, Clock::ti
 void SimDevice::Answer(std::uint8_t command, Bytes payload, Clock::time_point now)
 {
     Send(Frame(command, payload), now);
-    awaitingReply_ = false;
-    nextPoll_ = now; // the next poll follows the answer at once
+    if (TakeReply())
+        nextPoll_ = now; // the next poll follows the answer at once
     ++answers_;
     if (options_.silenceEvery > 0 && answers_ % options_.silenceEvery == 0 && options_.silenceMs > 0 &&
         (options_.silenceLimit == 0 || silences_ < options_.silenceLimit)) {
@@ -228,14 +267,14 @@ void SimDevice::HandlePacket(const Bytes &packet, Clock::time_point now)
         return;
     if (command == 0) {
         ++echoes_;
-        awaitingReply_ = false;
-        nextPoll_ = now + std::chrono::milliseconds(options_.pollIntervalMs);
+        if (TakeReply())
+            nextPoll_ = now + std::chrono::milliseconds(options_.pollIntervalMs);
         return;
     }
 
     if (command == options_.muteCommand) {
-        awaitingReply_ = false; // ignored: poll again after the interval, as after an echo
-        nextPoll_ = now + std::chrono::milliseconds(options_.pollIntervalMs);
+        if (TakeReply()) // ignored: poll again after the interval, as after an echo
+            nextPoll_ = now + std::chrono::milliseconds(options_.pollIntervalMs);
         return;
     }
     const bool wrongAddress = Chance(options_.wrongAddress);

@@ -6,7 +6,9 @@
 // The device drives the exchange: it sends a poll, waits for the host's reply (an echo
 // or a request), answers a request at once and polls again right after its answer;
 // after an echo it waits the poll interval. A poll that gets no reply within the reply
-// timeout is repeated.
+// timeout is repeated; the timeout runs from the moment the poll has left the device
+// (not while it still waits behind a long answer on a slow line), and no poll goes out
+// while a packet from the host is arriving.
 //
 // Memories: the configuration memory (4 MiB, erased = 0xFF, so an empty device reports
 // N = 0xFFFFFFFF), the firmware memory of the bootloader (sparse, erased = 0xFF) and
@@ -47,6 +49,7 @@ struct SimOptions {
     double wrongIndex = 0;      // answers: file index off by one
     double errorCode = 0;       // answers: error or status byte 1
     double failVerify = 0;      // verifications (2, 8, 12) fail
+    double doublePoll = 0;      // polls: sent twice in a row (the host answers both)
     int failVerifyFirst = 0;    // the first N verifications fail
     int silenceEvery = 0;       // after every N-th answer ...
     int silenceMs = 0;          // ... send nothing and ignore everything for this long
@@ -125,6 +128,10 @@ private:
     void Send(Bytes packet, Clock::time_point now);
     void SendPoll(Clock::time_point now);
     bool Chance(double probability);
+    // Bytes of a host packet are coming in (the last ones less than the reply timeout ago).
+    bool HostPacketArriving(Clock::time_point now) const;
+    // A reply to one of our polls came in; true when none is outstanding any more.
+    bool TakeReply();
     void Log(const std::string &line);
     // Offset and size of sound file `index`, or false.
     bool FindSoundFile(std::size_t index, std::size_t *offset, std::size_t *size) const;
@@ -141,9 +148,11 @@ private:
     bool deselected_ = false;
     bool paused_ = false;
     bool awaitingReply_ = false;
+    int unanswered_ = 0; // polls sent whose replies have not come yet
     Clock::time_point nextPoll_;
     Clock::time_point replyDeadline_;
     Clock::time_point silentUntil_;
+    Clock::time_point lastInput_;
     int answers_ = 0;
     int silences_ = 0;
     int verifications_ = 0;

@@ -44,7 +44,7 @@ const char kUsage[] =
     "  --baud N           темп передачи как у линии с этой скоростью (по умолчанию без задержек)\n"
     "  --seed N           начальное число расписания сбоев (по умолчанию 1)\n"
     "  --fault KIND=P     сбой с вероятностью P на пакет; KIND: crc, drop, insert, address,\n"
-    "                     length, index, error, verify\n"
+    "                     length, index, error, verify, double-poll (опрос дважды подряд)\n"
     "  --fail-verify-first N  первые N проверок (команды 2, 8, 12) заканчиваются ошибкой\n"
     "  --split N          передавать пакеты кусками не длиннее N байт\n"
     "  --silence N:MS[:K] после каждого N-го ответа молчать MS мс (не более K раз)\n"
@@ -132,15 +132,16 @@ int main(int argc, char *argv[])
                     throw std::invalid_argument(v);
                 const std::string kind = v.substr(0, eq);
                 const double p = std::stod(v.substr(eq + 1));
-                double *slot = kind == "crc"       ? &options.corruptCrc
-                               : kind == "drop"    ? &options.dropByte
-                               : kind == "insert"  ? &options.insertBytes
-                               : kind == "address" ? &options.wrongAddress
-                               : kind == "length"  ? &options.wrongLength
-                               : kind == "index"   ? &options.wrongIndex
-                               : kind == "error"   ? &options.errorCode
-                               : kind == "verify"  ? &options.failVerify
-                                                   : nullptr;
+                double *slot = kind == "crc"           ? &options.corruptCrc
+                               : kind == "drop"        ? &options.dropByte
+                               : kind == "insert"      ? &options.insertBytes
+                               : kind == "address"     ? &options.wrongAddress
+                               : kind == "length"      ? &options.wrongLength
+                               : kind == "index"       ? &options.wrongIndex
+                               : kind == "error"       ? &options.errorCode
+                               : kind == "verify"      ? &options.failVerify
+                               : kind == "double-poll" ? &options.doublePoll
+                                                       : nullptr;
                 if (!slot) {
                     std::cerr << "vantor5-devsim: неизвестный вид сбоя " << kind << "\n";
                     return 2;

@@ -34,6 +34,13 @@ constexpr const char *kExample = R"({"revur":{
 
 } // namespace
 
+QStringList PelmarSceneNames()
+{
+    return {QStringLiteral("pelmar"),     QStringLiteral("pelmar-gprs"), QStringLiteral("pelmar-eth"),
+            QStringLiteral("pelmar-ids"), QStringLiteral("pelmar-so"),   QStringLiteral("pelmar-det"),
+            QStringLiteral("pelmar-dirs")};
+}
+
 bool IsPelmarScene(const QString &scene)
 {
     return scene == QLatin1String("pelmar") || scene.startsWith(QLatin1String("pelmar-"));

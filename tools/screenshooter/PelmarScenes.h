@@ -6,11 +6,12 @@
 //   pelmar-so   "СО / КНО"              pelmar-det  "Контроллер датчиков", BODs shown
 //   pelmar-dirs the direction sub-tab
 
-#include <QString>
+#include <QStringList>
 
 namespace vantor {
 class TfmMain;
 }
 
+QStringList PelmarSceneNames();
 bool IsPelmarScene(const QString &scene);
 void SetUpPelmarScene(vantor::TfmMain &main, const QString &scene);

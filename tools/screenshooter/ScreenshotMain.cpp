@@ -5,12 +5,15 @@
 // Scenes: windows (two device windows and the tab strip; the default), file-menu,
 // new-menu, settings, about; rudex, navet, orsin (a new window of the device,
 // maximized), orsin-eth (with its Ethernet page shown), orsin-menu (two controllers,
-// the output menu open); the Pelmar-3 scenes of PelmarScenes.h; programmer (the
+// the output menu open); the Pelmar-3 scenes of PelmarScenes.h; the Sollo-4 scenes of
+// SolloScenes.h; programmer (the
 // programmer window reading a configuration from the simulated device over a slow
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
-// the file given, vantor-wiring-menu the context menu of a lamp. Files given are opened
-// instead of the new windows.
+// the file given, vantor-wiring-menu the context menu of a lamp; the scenes of
+// VantorEditorScenes.h, VantorObjectScenes.h and VantorCheckScene.h (vantor-check: the
+// safety check's findings). An unknown scene is refused (exit status 2, the list of
+// scenes). Files given are opened instead of the new windows.
 
 #include "app/AppDataPaths.h"
 #include "app/Startup.h"
@@ -23,6 +26,10 @@
 
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
+#include "VantorEditorScenes.h"
+#include "VantorObjectScenes.h"
+#include "SolloScenes.h"
+#include "VantorCheckScene.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -48,8 +55,52 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
+
+// Every scene this program knows; a file of scenes adds its names with one line.
+QStringList KnownScenes()
+{
+    QStringList scenes = {"windows",
+                          "file-menu",
+                          "new-menu",
+                          "settings",
+                          "about",
+                          "rudex",
+                          "navet",
+                          "orsin",
+                          "orsin-eth",
+                          "orsin-menu",
+                          "programmer",
+                          "log",
+                          "vantor-general",
+                          "vantor-groups",
+                          "vantor-blocks",
+                          "vantor-scheme",
+                          "vantor-wiring-menu",
+                          "vantor-objects",
+                          "vantor-phases",
+                          "sollo",
+                          "sollo-days",
+                          "sollo-week",
+                          "sollo-year",
+                          "sollo-holidays",
+                          "vantor-check"};
+    scenes += PelmarSceneNames();
+    scenes += VantorEditorSceneNames();
+    return scenes;
+}
+
+// Exit status 2 and the list of scenes for a name that is none of them.
+int RefuseUnknownScene(const QString &scene)
+{
+    if (KnownScenes().contains(scene))
+        return 0;
+    std::fprintf(stderr, "vantor5-screenshot: unknown scene \"%s\"; scenes: %s\n", qPrintable(scene),
+                 qPrintable(KnownScenes().join(QStringLiteral(", "))));
+    return 2;
+}
 
 void Trigger(vantor::TfmMain &main, const char *name)
 {
@@ -138,6 +189,12 @@ void StartReading(const QString &port, bool showLog)
 
 int main(int argc, char *argv[])
 {
+    // "--check-scene NAME" (no display needed): 0 for a known scene, else 2 and the list.
+    if (argc == 3 && std::string_view(argv[1]) == "--check-scene")
+        return RefuseUnknownScene(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2)
+        if (const int refused = RefuseUnknownScene(QString::fromLocal8Bit(argv[2])))
+            return refused;
     QApplication app(argc, argv);
     vantor::InstallRussianTranslations(app);
     const QStringList args = QApplication::arguments();
@@ -170,6 +227,8 @@ int main(int argc, char *argv[])
     };
     if (files.isEmpty() && IsPelmarScene(scene)) {
         SetUpPelmarScene(main, scene);
+    } else if (files.isEmpty() && IsSolloScene(scene)) {
+        SetUpSolloScene(main, scene);
     } else if (files.isEmpty() && deviceScenes.contains(scene)) {
         Trigger(main, deviceScenes.value(scene));
         if (QWidget *window = main.activeDeviceWindow())
@@ -212,7 +271,15 @@ int main(int argc, char *argv[])
                 {QStringLiteral("vantor-wiring-menu"), vantor::TfmConfVantor::kBlocksPage},
                 {QStringLiteral("vantor-scheme"), vantor::TfmConfVantor::kSchemePage},
             };
-            vantor->ShowPage(pages.value(scene, vantor::TfmConfVantor::kGeneralPage));
+            if (IsVantorEditorScene(scene)) {
+                SetUpVantorEditorScene(*vantor, scene);
+            } else {
+                vantor->ShowPage(pages.value(scene, vantor::TfmConfVantor::kGeneralPage));
+                if (IsVantorObjectScene(scene))
+                    SetUpVantorObjectScene(*vantor, scene);
+                if (IsVantorCheckScene(scene))
+                    SetUpVantorCheckScene(*vantor);
+            }
             // The context menu of the first lamp, with the first block's outputs.
             auto *heads = vantor->findChild<QAbstractItemView *>(QStringLiteral("vtSemaphores"));
             if (wiring && heads) {

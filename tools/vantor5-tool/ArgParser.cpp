@@ -18,7 +18,14 @@ void ArgParser::AddOption(const std::string &names, const std::string &valueName
     Add(names, valueName, help);
 }
 
-void ArgParser::Add(const std::string &names, const std::string &valueName, const std::string &help)
+void ArgParser::AddOptionalValue(const std::string &names, const std::string &valueName,
+                                 const std::string &help, bool (*takesValue)(const std::string &))
+{
+    Add(names, valueName, help, takesValue);
+}
+
+void ArgParser::Add(const std::string &names, const std::string &valueName, const std::string &help,
+                    bool (*takesValue)(const std::string &))
 {
     Option option;
     std::stringstream split(names);
@@ -32,6 +39,7 @@ void ArgParser::Add(const std::string &names, const std::string &valueName, cons
         }
     option.valueName = valueName;
     option.help = help;
+    option.takesValue = takesValue;
     options_.push_back(std::move(option));
 }
 
@@ -82,6 +90,8 @@ bool ArgParser::Parse(const std::vector<std::string> &args)
             values_[option->key] = "1";
         } else if (hasInlineValue) {
             values_[option->key] = inlineValue;
+        } else if (option->takesValue) {
+            values_[option->key] = i + 1 < args.size() && option->takesValue(args[i + 1]) ? args[++i] : "";
         } else if (i + 1 < args.size()) {
             values_[option->key] = args[++i];
         } else {
@@ -113,7 +123,7 @@ std::string ArgParser::HelpText() const
         for (std::size_t i = 0; i < option.names.size(); ++i)
             left += (i ? ", " : "") + option.names[i];
         if (!option.valueName.empty())
-            left += " " + option.valueName;
+            left += option.takesValue ? " [" + option.valueName + "]" : " " + option.valueName;
         if (left.size() < 28)
             left.append(28 - left.size(), ' ');
         else

@@ -15,6 +15,11 @@ public:
     // names: "-o|--output" style aliases; the first long name is the key for Has/Value.
     void AddFlag(const std::string &names, const std::string &help);
     void AddOption(const std::string &names, const std::string &valueName, const std::string &help);
+    // An option whose value may be left out ("--usb" or "--usb 1002:6666"): the next
+    // argument is its value only when takesValue accepts it ("--usb=V" always gives V).
+    // Has() is true either way; Value() is empty without a value.
+    void AddOptionalValue(const std::string &names, const std::string &valueName, const std::string &help,
+                          bool (*takesValue)(const std::string &));
 
     // False on a usage error; Error() then says what is wrong.
     bool Parse(const std::vector<std::string> &args);
@@ -32,8 +37,10 @@ private:
         std::string key;
         std::string valueName; // empty for a flag
         std::string help;
+        bool (*takesValue)(const std::string &) = nullptr; // set for an optional value
     };
-    void Add(const std::string &names, const std::string &valueName, const std::string &help);
+    void Add(const std::string &names, const std::string &valueName, const std::string &help,
+             bool (*takesValue)(const std::string &) = nullptr);
     const Option *Find(const std::string &name) const;
 
     std::string usage_;

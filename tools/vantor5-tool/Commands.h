@@ -15,6 +15,11 @@ int RunDevice(const Args &args); // read, write, write-file, flash
 int RunNew(const Args &args);
 int RunRoundtrip(const Args &args);
 int RunSimulate(const Args &args);
+int RunCheck(const Args &args);
+
+// The Vantor-5 block models of the plug-ins beside the program (once); failures are
+// reported on stderr but do not stop the tool.
+void LoadBlockModels();
 
 // Pelmar-3 ("revur") documents for new and roundtrip.
 json::Json NewPelmarDocument();

@@ -1,6 +1,7 @@
 // device read / write / write-file / flash: programming sessions without a display.
 
 #include "Commands.h"
+#include "UsbChoice.h"
 
 #include "app/FileIo.h"
 #include "link/Comm32.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <set>
 
 #include <unistd.h>
 
@@ -33,7 +35,13 @@ using programming::TProgSession;
 void AddConnectionOptions(ArgParser &parser)
 {
     parser.AddOption("--port", "P", "последовательный порт: имя (ttyUSB0) или путь (/tmp/vantor-sim)");
-    parser.AddOption("--serial", "N", "подключиться к устройству с серийным номером N (0..65535)");
+    parser.AddOptionalValue("--usb", "VID:PID",
+                            "вместо порта USB-устройство с этими кодами (шестнадцатеричные, по умолчанию "
+                            "1002:6666); библиотека libusb-0.1.so.4 или файл из VANTOR5_LIBUSB",
+                            LooksLikeUsbIds);
+    parser.AddOption("--serial", "N",
+                     "подключиться к устройству с серийным номером N (порт: 0..65535; USB: серийный номер "
+                     "USB-устройства, когда их несколько)");
     parser.AddOption("--tries", "N", "число попыток подключения (по умолчанию 5)");
     parser.AddOption("--delay", "MS", "пауза между попытками, мс (по умолчанию 1000)");
     parser.AddOption("--log", "FILE", "записать журнал обмена в файл (строки \"[мс] текст\")");
@@ -80,21 +88,45 @@ public:
             std::cerr << "vantor5-tool: --yes и --no вместе не допускаются\n";
             return kExitUsage;
         }
-        if (!parser_.Has("--port")) {
-            std::cerr << "vantor5-tool: нужен параметр --port\n";
+        const bool usb = parser_.Has("--usb");
+        if (usb == parser_.Has("--port")) {
+            std::cerr << (usb ? "vantor5-tool: --port и --usb вместе не допускаются\n"
+                              : "vantor5-tool: нужен параметр --port или --usb\n");
             return kExitUsage;
         }
+        if (mode_ == programming::kModeWrite || mode_ == programming::kModeWriteFile)
+            if (const auto why = programming::ImageTooLarge(input_.size()))
+                return Fail(why->toStdString()); // the device is not even opened
         ProgOptions options;
-        options.port = QString::fromStdString(parser_.Value("--port"));
         if (auto exit = ParseNumber(parser_, "--tries", 1, 100, 5, &options.comConnectTryCount))
             return *exit;
         if (auto exit = ParseNumber(parser_, "--delay", 0, 60000, 1000, &options.comIntervalDelay))
             return *exit;
-        int serial = -1;
-        if (auto exit = ParseNumber(parser_, "--serial", 0, 65535, -1, &serial))
-            return *exit;
-        if (serial >= 0)
-            options.selectSerial = std::uint16_t(serial);
+        if (usb) {
+            const std::string idsText = parser_.Value("--usb");
+            const auto ids =
+                idsText.empty() ? std::optional<UsbIds>(UsbIds{0x1002, 0x6666}) : ParseUsbIds(idsText);
+            if (!ids) {
+                std::cerr << "vantor5-tool: --usb: нужны коды VID:PID в шестнадцатеричном виде, например "
+                             "1002:6666\n";
+                return kExitUsage;
+            }
+            const UsbChoice choice = ChooseUsbDevice(
+                *ids, parser_.Has("--serial") ? std::optional<std::string>(parser_.Value("--serial"))
+                                              : std::nullopt);
+            if (!choice.device)
+                return Fail(choice.error);
+            options.connectType = link::kConnectUsb;
+            options.usbDevice = *choice.device;
+            options.port = choice.device->caption;
+        } else {
+            options.port = QString::fromStdString(parser_.Value("--port"));
+            int serial = -1;
+            if (auto exit = ParseNumber(parser_, "--serial", 0, 65535, -1, &serial))
+                return *exit;
+            if (serial >= 0)
+                options.selectSerial = std::uint16_t(serial);
+        }
         options.soundBaseDir = soundBaseDir;
         options.logTraffic = parser_.Has("--log");
         int stallSeconds = 60;
@@ -120,13 +152,16 @@ public:
         };
         QElapsedTimer activity; // the last sign that the operation moves on
         activity.start();
+        QString lastStatus;
         session.OnStatus = [&](const QString &text) {
             activity.restart();
-            if (quiet)
+            if (quiet || text == lastStatus) // a failed connection repeats its last try's reason
                 return;
+            lastStatus = text;
             if (bar)
                 std::cerr << "\r\033[K";
             std::cerr << text.toStdString() << "\n";
+            printed_.insert(text.toStdString());
         };
         session.OnProgress = [&](qint64 done, qint64 total) {
             activity.restart();
@@ -156,9 +191,10 @@ public:
             return yes;
         };
         session.OnError = [&](const QString &text) {
-            std::cerr << "vantor5-tool: "
-                      << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toStdString()
-                      << "\n";
+            const std::string line =
+                QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toStdString();
+            if (printed_.insert(line).second)
+                std::cerr << "vantor5-tool: " << line << "\n";
         };
         session.ChooseFirmwareFile = [&](const QString &) { return firmwarePath; };
         session.ChooseSoundSavePath = [&](int index, const QString &name) {
@@ -175,25 +211,41 @@ public:
         };
         session.OnFinished = [&](const Outcome &o) { outcome = o; };
 
-        session.Connect();
-        if (session.ConnectionState() != link::kStateConnected)
-            return Fail("не удалось подключиться к " + options.port.toStdString());
-        if (!WaitUntil([&] {
-                return session.CanRunCommand() || session.IsSessionFailed() ||
-                       session.ConnectionState() == link::kStateDisconnected;
-            }) ||
-            !session.CanRunCommand())
-            return Fail("сеанс с устройством не установлен");
-        session.RunCommand();
-        activity.restart();
-        // A device may keep polling without ever answering a command: that is no progress.
+        // A device may keep polling without ever answering a command: that is no
+        // progress, in the session's set-up (serial number, pack size) as in the operation.
         const auto stalled = [&] {
             return stallSeconds > 0 && activity.elapsed() > qint64(stallSeconds) * 1000;
         };
+        const std::string stallText =
+            "устройство не продвигает операцию " + std::to_string(stallSeconds) + " с: прервано";
+        session.Connect();
+        if (usb) {
+            // A USB connection counts once the device has sent something.
+            QElapsedTimer waited;
+            waited.start();
+            WaitUntil([&] {
+                return session.ConnectionState() == link::kStateConnected ||
+                       session.ConnectionState() == link::kStateDisconnected || waited.elapsed() > 5000;
+            });
+        }
+        if (session.ConnectionState() != link::kStateConnected)
+            return Fail("не удалось подключиться к " + options.port.toStdString());
+        activity.restart();
+        const bool ready = WaitUntil([&] {
+            return session.CanRunCommand() || session.IsSessionFailed() ||
+                   session.ConnectionState() == link::kStateDisconnected || stalled();
+        });
+        if (!session.CanRunCommand()) {
+            const bool stall = ready && stalled() && !session.IsSessionFailed();
+            session.Disconnect();
+            return Fail(stall ? stallText : "сеанс с устройством не установлен");
+        }
+        session.RunCommand();
+        activity.restart();
         WaitUntil([&] { return outcome.has_value() || stalled(); });
         if (!outcome && stalled()) {
             session.Disconnect();
-            return Fail("устройство не продвигает операцию " + std::to_string(stallSeconds) + " с: прервано");
+            return Fail(stallText);
         }
         session.Disconnect();
         if (bar)
@@ -209,9 +261,11 @@ public:
     }
 
 private:
-    static int Fail(const std::string &what)
+    // Each text once: a failure already shown as a status line or an error is not repeated.
+    int Fail(const std::string &what)
     {
-        std::cerr << "vantor5-tool: " << what << "\n";
+        if (printed_.insert(what).second)
+            std::cerr << "vantor5-tool: " << what << "\n";
         return kExitBadInput;
     }
 
@@ -233,6 +287,7 @@ private:
     }
 
     const ArgParser &parser_;
+    std::set<std::string> printed_;
     int tag_;
     int mode_;
     std::string input_;
@@ -258,7 +313,7 @@ int TypeTag(const ArgParser &parser, bool required, int *tag)
 
 int RunRead(const Args &args)
 {
-    ArgParser parser("device read --port P [--type TYPE] [-o OUT.json]",
+    ArgParser parser("device read --port P|--usb [VID:PID] [--type TYPE] [-o OUT.json]",
                      "Читает конфигурацию из устройства и выводит текст JSON. С --type проверяет, что в ней\n"
                      "есть раздел этого типа; для sollo недостающие звуковые файлы читаются из устройства\n"
                      "и сохраняются рядом с OUT (или в текущей папке).");
@@ -282,7 +337,8 @@ int RunRead(const Args &args)
         const auto root = json::ParseObject(text);
         const std::string key = programming::RootKeyForTag(tag).toStdString();
         if (!root || !root->contains(key))
-            return BadInput(parser.Value("--port"), "в конфигурации устройства нет раздела \"" + key + "\"");
+            return BadInput(parser.Has("--usb") ? std::string("USB") : parser.Value("--port"),
+                            "в конфигурации устройства нет раздела \"" + key + "\"");
     }
     std::string error;
     if (!WriteOutput(out, text, &error))
@@ -292,7 +348,7 @@ int RunRead(const Args &args)
 
 int RunWrite(const Args &args)
 {
-    ArgParser parser("device write --port P --type TYPE DOC",
+    ArgParser parser("device write --port P|--usb [VID:PID] --type TYPE DOC",
                      "Записывает в устройство раздел TYPE документа DOC (.vt5 или .json); остальные разделы\n"
                      "конфигурации устройства сохраняются. Для sollo сначала записываются звуковые файлы\n"
                      "(относительные пути - от папки DOC).");
@@ -321,7 +377,7 @@ int RunWrite(const Args &args)
 
 int RunWriteFile(const Args &args)
 {
-    ArgParser parser("device write-file --port P FILE.json",
+    ArgParser parser("device write-file --port P|--usb [VID:PID] FILE.json",
                      "Записывает в устройство все разделы документа FILE.json; прочие разделы конфигурации\n"
                      "устройства сохраняются.");
     AddConnectionOptions(parser);
@@ -338,7 +394,7 @@ int RunWriteFile(const Args &args)
 
 int RunFlash(const Args &args)
 {
-    ArgParser parser("device flash --port P FILE.mff",
+    ArgParser parser("device flash --port P|--usb [VID:PID] FILE.mff",
                      "Обновляет прошивку устройства (устройство должно быть в режиме загрузчика).");
     AddConnectionOptions(parser);
     if (auto exit = ParseArguments(parser, args, 1, 1))
@@ -366,7 +422,7 @@ int RunDevice(const Args &args)
     std::ostream &out = (name == "--help" || name == "-h") ? std::cout : std::cerr;
     if (!name.empty() && &out == &std::cerr)
         out << "vantor5-tool: неизвестная команда device " << name << "\n\n";
-    out << "Использование: vantor5-tool device КОМАНДА --port P [ПАРАМЕТРЫ]\n\n"
+    out << "Использование: vantor5-tool device КОМАНДА --port P|--usb [VID:PID] [ПАРАМЕТРЫ]\n\n"
            "  read        прочитать конфигурацию из устройства\n"
            "  write       записать раздел документа в устройство\n"
            "  write-file  записать все разделы документа JSON в устройство\n"

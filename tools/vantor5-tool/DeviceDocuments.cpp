@@ -1,9 +1,10 @@
-// new and roundtrip for the Rudex, Navet and Orsin-3 documents.
+// new and roundtrip for the Rudex, Navet, Orsin-3 and Sollo-4 documents.
 #include "DeviceDocuments.h"
 
 #include "devices/navet/NavetConfig.h"
 #include "devices/orsin/OrsinConfig.h"
 #include "devices/rudex/RudexConfig.h"
+#include "devices/sollo/SolloConfig.h"
 
 namespace vantor::tool {
 
@@ -13,7 +14,8 @@ struct Handled {
     const char *name;
     DeviceTag tag;
 };
-constexpr Handled kHandled[] = {{"rudex", kRudexTag}, {"navet", kNavetTag}, {"orsin", kOrsinTag}};
+constexpr Handled kHandled[] = {
+    {"rudex", kRudexTag}, {"navet", kNavetTag}, {"orsin", kOrsinTag}, {"sollo", kSolloTag}};
 
 template <class Config>
 std::optional<json::Json> Roundtrip(const json::Json &root, std::string *error)
@@ -51,6 +53,7 @@ std::optional<json::Json> NewDeviceDocument(DeviceTag tag)
     case kRudexTag: return rudex::GetConfigJson(rudex::RudexConfig());
     case kNavetTag: return navet::GetConfigJson(navet::NavetConfig());
     case kOrsinTag: return orsin::GetConfigJson(orsin::TDevice());
+    case kSolloTag: return sollo::GetConfigJson(sollo::TRodadodDevice());
     default: return std::nullopt;
     }
 }
@@ -61,6 +64,7 @@ std::optional<json::Json> RoundtripDeviceDocument(DeviceTag tag, const json::Jso
     case kRudexTag: return Roundtrip<rudex::RudexConfig>(root, error);
     case kNavetTag: return Roundtrip<navet::NavetConfig>(root, error);
     case kOrsinTag: return Roundtrip<orsin::TDevice>(root, error);
+    case kSolloTag: return Roundtrip<sollo::TRodadodDevice>(root, error);
     default:
         *error =
             std::string("документы ") + DeviceName(tag).toStdString() + " этой командой не обрабатываются";

@@ -10,9 +10,9 @@
 
 namespace vantor::tool {
 
-// "rudex", "navet", "orsin": the device's tag; nothing for another name.
+// "rudex", "navet", "orsin", "sollo": the device's tag; nothing for another name.
 std::optional<DeviceTag> DeviceOfName(const std::string &name);
-// The names above, for messages ("rudex, navet, orsin").
+// The names above, for messages ("rudex, navet, orsin, sollo").
 std::string DeviceNames();
 
 // The document of a new configuration of the device, as its window writes it.

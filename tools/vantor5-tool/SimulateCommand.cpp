@@ -364,7 +364,7 @@ int RunSimulate(const Args &args)
     parser.AddOption("--time", "T", "с --all: время начала, ЧЧ:ММ[:СС] или число секунд (по умолчанию 0)");
     parser.AddFlag("--csv", "вывод в виде CSV с числовыми кодами состояний");
     parser.AddOption("--library", "PATH",
-                     "библиотека модели (по умолчанию libvantor_model.so рядом с программой)");
+                     "библиотека модели (по умолчанию libvantor_model.so рядом с программой или в ../lib/vantor5)");
     if (auto exit = ParseArguments(parser, args, 1, 1))
         return *exit;
 

@@ -1,5 +1,5 @@
 // new, roundtrip: documents made by the configurator's own writers and readers (Vantor-5
-// here, Pelmar-3 through PelmarCommands, Rudex, Navet and Orsin-3 through DeviceDocuments).
+// here, Pelmar-3 through PelmarCommands, Rudex, Navet, Orsin-3 and Sollo-4 through DeviceDocuments).
 
 #include "Commands.h"
 #include "DeviceDocuments.h"
@@ -8,23 +8,25 @@
 #include "app/DeviceTypes.h"
 #include "controller/ConfigDocument.h"
 #include "controller/VantorConfig.h"
+#include "models/ModelLibrary.h"
 #include "models/VantorModels.h"
 
 #include <QCoreApplication>
 
 namespace vantor::tool {
-namespace {
 
-// The block models beside the program; failures are reported but do not stop the tool.
 void LoadBlockModels()
 {
     if (!VantorModels().empty())
         return;
-    LoadModelPlugins(QCoreApplication::applicationDirPath(), [](const PluginLoadError &error) {
+    LoadModelPlugins(ModelLibrary::ComponentsFolder(QCoreApplication::applicationDirPath()),
+                     [](const PluginLoadError &error) {
         std::cerr << "vantor5-tool: предупреждение: "
                   << error.Text().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toStdString() << "\n";
     });
 }
+
+namespace {
 
 int Emit(const ArgParser &parser, const json::Json &root)
 {
@@ -50,7 +52,7 @@ std::optional<QDate> ParseDate(const std::string &text)
 
 int RunNew(const Args &args)
 {
-    ArgParser parser("new vantor5|pelmar|rudex|navet|orsin [--indented] [-o OUT]",
+    ArgParser parser("new vantor5|pelmar|rudex|navet|orsin|sollo [--indented] [-o OUT]",
                      "Выводит документ новой, пустой конфигурации устройства (как после «Новая\n"
                      "конфигурация» в конфигураторе): компактный вид, --indented — многострочный.\n"
                      "Если OUT оканчивается на .vt5, записывается файл конфигурации.");
@@ -77,7 +79,7 @@ int RunRoundtrip(const Args &args)
     ArgParser parser("roundtrip DOC [--indented] [--date ДД-ММ-ГГГГ] [-o OUT]",
                      "Читает конфигурацию устройства из документа (.json или .vt5) так, как её\n"
                      "читает конфигуратор при открытии файла (первый из членов \"vantor5\", \"revur\",\n"
-                     "\"orsin\", \"whmeter\", \"navet\"), и выводит то, что из прочитанного\n"
+                     "\"orsin\", \"whmeter\", \"sollo\", \"navet\"), и выводит то, что из прочитанного\n"
                      "записывает конфигуратор. Модели блоков Vantor-5 берутся из подключаемых\n"
                      "модулей рядом с программой.");
     parser.AddFlag("--indented", "многострочный вид с табуляцией (по умолчанию компактный)");

@@ -20,6 +20,7 @@ const std::vector<ToolCommand> &AllCommands()
         {"roundtrip", "прочитать и снова записать конфигурацию устройства, как это делает конфигуратор",
          RunRoundtrip},
         {"simulate", "прогнать конфигурацию Vantor-5 через модель контроллера по секундам", RunSimulate},
+        {"check", "проверить безопасность конфигурации Vantor-5 перед записью в контроллер", RunCheck},
     };
     return commands;
 }

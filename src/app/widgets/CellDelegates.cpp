@@ -157,7 +157,10 @@ NumberCellDelegate::NumberCellDelegate(double minimum, double maximum, int decim
 
 QString NumberCellDelegate::Format(double value, int decimals, const QLocale &locale)
 {
-    QString text = locale.toString(value, 'f', decimals);
+    // No group separators: "9,999" reads as a decimal to many engineers.
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    QString text = plain.toString(value, 'f', decimals);
     const QString point = locale.decimalPoint();
     if (decimals > 0 && text.contains(point)) {
         while (text.endsWith(QLatin1Char('0')))
@@ -436,8 +439,10 @@ void ListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 {
     LoadingGuard guard(*this);
     auto *combo = static_cast<QComboBox *>(editor);
+    // A value that is none of the choices (a trigger list without "none") leaves the
+    // list without a current item, so closing it without a choice stores nothing.
     const int position = combo->findData(index.data(Qt::EditRole));
-    if (position >= 0 && combo->currentIndex() != position)
+    if (combo->currentIndex() != position)
         combo->setCurrentIndex(position);
 }
 

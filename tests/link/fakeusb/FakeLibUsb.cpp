@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -92,6 +94,17 @@ void Rebuild(State &s)
     options.pollIntervalMs = s.config.pollIntervalMs;
     options.replyTimeoutMs = 200;
     s.sim = std::make_unique<SimDevice>(options);
+    // The configuration memory a program in another process finds (FAKEUSB_IMAGE: a file
+    // holding a stored image).
+    if (const char *path = std::getenv("FAKEUSB_IMAGE")) {
+        if (std::FILE *file = std::fopen(path, "rb")) {
+            vantor::devsim::Bytes image;
+            for (int c; (c = std::fgetc(file)) != EOF;)
+                image.push_back(std::uint8_t(c));
+            std::fclose(file);
+            s.sim->LoadImage(image);
+        }
+    }
     s.announced.clear();
     s.writes = 0;
     s.pendingReadError = 0;
@@ -156,8 +169,13 @@ EXPORT void usb_init()
 {
     State &s = S();
     std::lock_guard lock(s.mutex);
-    if (!s.sim)
+    if (!s.sim) {
+        // A program under test in another process (vantor5-tool) gets its bus from the
+        // environment: FAKEUSB_DEVICES devices, the first with the serial "SN-0001".
+        if (const char *count = std::getenv("FAKEUSB_DEVICES"))
+            s.config.deviceCount = std::atoi(count);
         Rebuild(s);
+    }
 }
 
 EXPORT void usb_set_debug(int)
@@ -192,9 +210,25 @@ EXPORT int usb_close(usb_dev_handle *)
     return 0;
 }
 
-EXPORT int usb_get_string_simple(usb_dev_handle *, int index, char *buffer, std::size_t length)
+// The serial number of the first device is the configured one; the others' get "/2", "/3" ...
+// appended, so several devices can be told apart (an empty one stays empty).
+std::string SerialOf(usb_dev_handle *handle)
 {
-    std::string text = index == 1 ? "Morvane" : index == 2 ? "Vantor USB" : index == 3 ? S().serial : "";
+    State &s = S();
+    if (s.serial.empty())
+        return s.serial;
+    for (std::size_t i = 1; i < s.devices.size(); ++i)
+        if (Handle(&s.devices[i]->device) == handle)
+            return s.serial + "/" + std::to_string(i + 1);
+    return s.serial;
+}
+
+EXPORT int usb_get_string_simple(usb_dev_handle *handle, int index, char *buffer, std::size_t length)
+{
+    std::string text = index == 1   ? "Morvane"
+                       : index == 2 ? "Vantor USB"
+                       : index == 3 ? SerialOf(handle)
+                                    : "";
     if (text.empty() || length == 0)
         return -1;
     text = text.substr(0, length - 1);

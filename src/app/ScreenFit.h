@@ -1,0 +1,17 @@
+#pragma once
+// Keeping a window on the screen.
+
+#include <QRect>
+
+namespace vantor {
+
+// wanted, made no larger than area and moved (as little as possible) so that it lies
+// inside it. An empty area leaves wanted as it is.
+QRect FitRectInto(const QRect &wanted, const QRect &area);
+
+// Where a companion window of `size` goes so that it covers nothing of `anchor`: to its
+// right, else to its left, else below, else above (top edges or left edges aligned), the
+// first that lies wholly in area; when none does, to the right, fitted into area.
+QRect PlaceBeside(const QRect &anchor, const QSize &size, const QRect &area, int gap = 8);
+
+} // namespace vantor
