@@ -90,24 +90,27 @@ void ProgramChartView::paintEvent(QPaintEvent *)
     p.setPen(pal.color(QPalette::Dark));
     p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
 
+    // Rows share the height there is, up to their full height.
+    const int rowCount = std::max<int>(1, static_cast<int>(chart_.rows.size()));
+    const int rowHeight = std::clamp(plot.height() / rowCount - kRowGap, 6, kRowHeight);
     int y = plot.top() + kRowGap / 2;
-    for (std::size_t i = 0; i < chart_.rows.size(); ++i, y += kRowHeight + kRowGap) {
+    for (std::size_t i = 0; i < chart_.rows.size(); ++i, y += rowHeight + kRowGap) {
         const TChartRow &row = chart_.rows[i];
         p.setPen(pal.color(QPalette::Text));
-        p.drawText(QRect(kMargin, y, kRowLabelWidth - 4, kRowHeight), Qt::AlignRight | Qt::AlignVCenter,
+        p.drawText(QRect(kMargin, y, kRowLabelWidth - 4, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(i + 1));
         if (row.segments.empty())
             continue;
         const int left = xOf(row.segments.front().fromMs);
         const int right = xOf(row.segments.back().toMs);
         for (const TChartSegment &seg : row.segments) {
-            const QRect r(QPoint(xOf(seg.fromMs), y), QPoint(xOf(seg.toMs) - 1, y + kRowHeight - 1));
+            const QRect r(QPoint(xOf(seg.fromMs), y), QPoint(xOf(seg.toMs) - 1, y + rowHeight - 1));
             p.fillRect(r, ColourOf(seg.colour));
         }
         p.setPen(ColourOf(row.segments.front().colour).darker(150));
-        p.drawRect(QRect(QPoint(left, y), QPoint(right - 1, y + kRowHeight - 1)));
+        p.drawRect(QRect(QPoint(left, y), QPoint(right - 1, y + rowHeight - 1)));
         if (!row.label.isEmpty()) {
-            const QRect textRect(left + 4, y, std::max(0, right - left - 8), kRowHeight);
+            const QRect textRect(left + 4, y, std::max(0, right - left - 8), rowHeight);
             p.setPen(Qt::black);
             p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                        p.fontMetrics().elidedText(row.label, Qt::ElideRight, textRect.width()));
