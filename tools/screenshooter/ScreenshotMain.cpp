@@ -87,6 +87,8 @@ QStringList KnownScenes()
                           "sollo-week",
                           "sollo-year",
                           "sollo-holidays",
+                          "sollo-sounds",
+                          "sollo-green",
                           "vantor-check"};
     scenes += PelmarSceneNames();
     scenes += VantorEditorSceneNames();
