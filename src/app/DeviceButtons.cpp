@@ -38,6 +38,7 @@ void WriteConfigToDevice(TfmBaseMDI &window)
     window.FinishEditing();
     if (!window.ConfirmWriteToDevice())
         return;
+    const programming::HeldSoundData sounds(window.HeldSounds());
     if (const auto document = window.GetConfigJson())
         WriteConfigurationToDevice(&window, window.deviceTag(), *document);
 }

@@ -124,6 +124,7 @@ void MainDeviceActions::WriteActive()
     const auto root = window->GetConfigJson();
     if (!root)
         return; // a window without an editor has nothing to write
+    const programming::HeldSoundData sounds(window->HeldSounds());
     WriteConfigurationToDevice(&main_, tag, *root);
 }
 

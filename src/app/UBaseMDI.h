@@ -10,6 +10,7 @@
 // loaded or saved, and closing it with a different document asks whether to save.
 
 #include "app/DeviceTypes.h"
+#include "programming/SoundFiles.h"
 #include "json/JsonText.h"
 
 #include <QWidget>
@@ -42,6 +43,10 @@ public:
     // message (Russian, shown to the user by the caller); the window keeps whatever
     // it had loaded. The base keeps the document and returns true.
     virtual bool LoadConfigJson(json::Json root, QString &message);
+
+    // Sound files the window holds in memory, sent instead of the files named in its
+    // document when it is written to a device (Sollo-4); empty: read the files.
+    virtual programming::SoundDataSource HeldSounds() { return {}; }
 
     // The document of the last successful load, kept until the window closes.
     const std::optional<json::Json> &keptConfig() const { return kept_; }

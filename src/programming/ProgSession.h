@@ -44,8 +44,9 @@ struct ProgOptions {
     int comConnectTryCount = 5;
     std::optional<std::uint16_t> selectSerial; // "Подключиться к устройству с серийным номером"
     QString lastDir;                           // where the firmware file choice starts
-    QString soundBaseDir;   // relative sound-file paths; empty: the current folder
-    bool logTraffic = true; // hex dumps of every packet in the log
+    QString soundBaseDir;      // relative sound-file paths; empty: the current folder
+    SoundDataSource soundData; // sound bytes held in memory; empty: read the files
+    bool logTraffic = true;    // hex dumps of every packet in the log
     // Timings the tests shorten.
     int silenceTimeoutMs = 4000;
     int jobDelayMs = 100;

@@ -165,18 +165,23 @@ void TProgSession::PrepareSoundFiles()
     files_.clear();
     const auto paths = SoundPaths(input_);
     int missing = 0;
-    for (const QString &given : paths.value_or(std::vector<QString>{})) {
-        const QString path = ResolveSoundPath(given, options_.soundBaseDir);
+    const std::vector<QString> given = paths.value_or(std::vector<QString>{});
+    for (std::size_t index = 0; index < given.size(); ++index) {
+        const QString path = ResolveSoundPath(given[index], options_.soundBaseDir);
         TFileObj file;
         file.path = path;
-        QString why;
-        const auto bytes = QFileInfo(path).isFile() ? ReadWholeFile(path, &why) : std::nullopt;
-        if (!bytes) {
-            ++missing;
-            continue;
+        if (auto held = options_.soundData ? options_.soundData(index) : std::nullopt) {
+            file.contents = std::move(*held);
+        } else {
+            QString why;
+            const auto bytes = QFileInfo(path).isFile() ? ReadWholeFile(path, &why) : std::nullopt;
+            if (!bytes) {
+                ++missing;
+                continue;
+            }
+            file.contents.assign(bytes->begin(), bytes->end());
         }
         file.existsOnPc = true;
-        file.contents.assign(bytes->begin(), bytes->end());
         file.size = std::uint32_t(file.contents.size());
         files_.push_back(std::move(file));
     }

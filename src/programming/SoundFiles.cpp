@@ -80,4 +80,27 @@ std::string WriteSoundPaths(const std::string &documentText, const std::vector<Q
     return json::RenderCompact(*root);
 }
 
+namespace {
+SoundDataSource &HeldSource()
+{
+    static SoundDataSource source;
+    return source;
+}
+} // namespace
+
+HeldSoundData::HeldSoundData(SoundDataSource source) : previous_(std::move(HeldSource()))
+{
+    HeldSource() = std::move(source);
+}
+
+HeldSoundData::~HeldSoundData()
+{
+    HeldSource() = std::move(previous_);
+}
+
+SoundDataSource HeldSoundData::Current()
+{
+    return HeldSource();
+}
+
 } // namespace vantor::programming

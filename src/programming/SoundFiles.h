@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,25 @@ std::uint32_t SoundRecordSize(std::uint32_t fileSize);
 
 // The records of files[first..] and the terminator.
 std::vector<std::uint8_t> BuildSoundArea(const std::vector<TFileObj> &files, std::size_t first);
+
+// The bytes of the document's sound files as the configurator holds them in memory, by
+// position among the "file" members; nothing for a position: read the file at its path.
+using SoundDataSource = std::function<std::optional<std::vector<std::uint8_t>>(std::size_t index)>;
+
+// While one lives, programmer windows that open take their sounds' data from it. A
+// configuration window holds one for the length of its write, so the device receives
+// exactly the bytes the window loaded and checked, even if the file changed since.
+class HeldSoundData {
+public:
+    explicit HeldSoundData(SoundDataSource source);
+    ~HeldSoundData();
+    HeldSoundData(const HeldSoundData &) = delete;
+    HeldSoundData &operator=(const HeldSoundData &) = delete;
+    static SoundDataSource Current();
+
+private:
+    SoundDataSource previous_;
+};
 
 // The document text (compact) with the "file" members set to these paths, in order.
 std::string WriteSoundPaths(const std::string &documentText, const std::vector<QString> &paths);

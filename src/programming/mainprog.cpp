@@ -60,6 +60,7 @@ TMainProgFrm::TMainProgFrm(int deviceTag, int mode, std::string input, QWidget *
     clock_.start();
     if (const TMainFormSettings *form = FormSettings())
         options_.lastDir = form->LastDir();
+    options_.soundData = HeldSoundData::Current(); // a window's sounds held in memory
     // Modes 1 and 3 keep their own copy of what they write.
     session_ = std::make_unique<TProgSession>(tag_, mode_, std::move(input), options_);
     log_ = new TLogForm(this);

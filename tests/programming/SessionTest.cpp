@@ -557,6 +557,46 @@ TEST_F(SessionTest, FaultSchedulesEndInTheRightStateOrAClearFailure)
     EXPECT_GT(succeeded, 0);
 }
 
+TEST_F(SessionTest, SoundDataHeldInMemoryIsWhatTheDeviceGets)
+{
+    // The window holds the bytes it loaded: the first file has changed on disk since, the
+    // second is gone; the third is not held and is read from its file.
+    const QString changed = File("changed.wav", "changed on disk");
+    const QString read = File("read.wav", "read from disk");
+    const std::string input = R"({"sollo":{"files":[{"file":")" + changed.toStdString() +
+                              R"("},{"file":"/nonexistent/gone.wav"},{"file":")" + read.toStdString() +
+                              R"("}]}})";
+    const std::vector<std::string> held = {"as loaded", "gone but held"};
+    Start(5, kModeWrite, input, FastDevice(), [&](ProgOptions &options) {
+        options.soundData = [&](std::size_t index) -> std::optional<std::vector<std::uint8_t>> {
+            if (index >= held.size())
+                return std::nullopt;
+            return std::vector<std::uint8_t>(held[index].begin(), held[index].end());
+        };
+    });
+    const Outcome outcome = Run();
+    EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
+    EXPECT_TRUE(errors_.empty());
+    const std::vector<devsim::Bytes> expected = {
+        devsim::Bytes(held[0].begin(), held[0].end()), devsim::Bytes(held[1].begin(), held[1].end()),
+        devsim::Bytes{'r', 'e', 'a', 'd', ' ', 'f', 'r', 'o', 'm', ' ', 'd', 'i', 's', 'k'}};
+    EXPECT_EQ(Device([](SimDevice &d) { return d.SoundFiles(); }), expected);
+}
+
+TEST(HeldSoundDataTest, ProgrammerWindowsTakeTheHeldDataWhileItLives)
+{
+    EXPECT_FALSE(HeldSoundData::Current());
+    {
+        HeldSoundData outer([](std::size_t) { return std::vector<std::uint8_t>{1}; });
+        {
+            HeldSoundData inner([](std::size_t) { return std::vector<std::uint8_t>{2}; });
+            EXPECT_EQ(HeldSoundData::Current()(0), std::vector<std::uint8_t>{2});
+        }
+        EXPECT_EQ(HeldSoundData::Current()(0), std::vector<std::uint8_t>{1});
+    }
+    EXPECT_FALSE(HeldSoundData::Current());
+}
+
 TEST_F(SessionTest, EveryConnectTryRunsAt10417Baud)
 {
     // Select-by-serial waits longer than the silence timeout; the timeout's full

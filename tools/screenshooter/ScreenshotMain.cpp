@@ -6,7 +6,7 @@
 // new-menu, settings, about; rudex, navet, orsin (a new window of the device,
 // maximized), orsin-eth (with its Ethernet page shown), orsin-menu (two controllers,
 // the output menu open); the Pelmar-3 scenes of PelmarScenes.h; the Sollo-4 scenes of
-// SolloScenes.h; programmer (the
+// SolloScenes.h and SolloSoundScenes.h; programmer (the
 // programmer window reading a configuration from the simulated device over a slow
 // line), log (the same with its log window); vantor-general, vantor-groups,
 // vantor-blocks and vantor-scheme show that page of the (maximised) Vantor-5 window of
@@ -27,6 +27,7 @@
 #include "PelmarScenes.h"
 #include "PtyDevice.h"
 #include "SolloScenes.h"
+#include "SolloSoundScenes.h"
 #include "VantorCheckScene.h"
 #include "VantorCycleScenes.h"
 #include "VantorEditorScenes.h"
@@ -91,6 +92,8 @@ QStringList KnownScenes()
                           "sollo-week",
                           "sollo-year",
                           "sollo-holidays",
+                          "sollo-sounds",
+                          "sollo-green",
                           "vantor-check"};
     scenes += PelmarSceneNames();
     scenes += VantorEditorSceneNames();
@@ -230,6 +233,8 @@ int main(int argc, char *argv[])
     };
     if (files.isEmpty() && IsPelmarScene(scene)) {
         SetUpPelmarScene(main, scene);
+    } else if (files.isEmpty() && IsSolloSoundScene(scene)) {
+        SetUpSolloSoundScene(main, scene);
     } else if (files.isEmpty() && IsSolloScene(scene)) {
         SetUpSolloScene(main, scene);
     } else if (files.isEmpty() && deviceScenes.contains(scene)) {

@@ -21,13 +21,26 @@ bool TSound::LoadFromFile(const QString &filePath)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     data = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    const bool read = file.error() == QFileDevice::NoError;
+    if (!read)
+        data.clear();
+    Analyze();
+    return read;
 }
 
 void TSound::Clear()
 {
+    Stop();
     data.clear();
     path.clear();
+    facts = {};
+}
+
+TSoundPlayback &TSound::Playback()
+{
+    if (!playback_)
+        playback_ = std::make_unique<TSoundPlayback>();
+    return *playback_;
 }
 
 bool TSound::SaveToFile(const QString &filePath) const

@@ -8,6 +8,9 @@
 // (TSollo3ProgItem) plays a sound at an offset counted from the start or from the
 // end of the phase, a number of times.
 
+#include "devices/sollo/SoundAnalysis.h"
+#include "devices/sollo/SoundPlayback.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -42,11 +45,31 @@ public:
     // Writes the data unchanged to a file.
     bool SaveToFile(const QString &path) const;
 
+    // Reads the format facts of the data again (after the data was set directly).
+    void Analyze() { facts = AnalyzeSound(data); }
+    // Empty when the device accepts the sound, else why not.
+    QString Validate() const { return ValidateSound(data, facts); }
+    bool IsValid() const { return Validate().isEmpty(); }
+
+    // Playback from the editor; never waits for the sound to end.
+    bool Play(TSoundOutput &output) { return Playback().Play(output, data); }
+    void Stop()
+    {
+        if (playback_)
+            playback_->Stop();
+    }
+    bool IsPlaying() const { return playback_ && playback_->IsPlaying(); }
+    TSoundPlayback &Playback();
+
     QString path; // the file the data came from; kept for a file that is missing here
     QString name;
     std::int8_t volume = 0; // dB, -100..100
     int type = kSpeechMessage;
     QByteArray data;
+    TSoundFacts facts; // of data; type None without data
+
+private:
+    std::unique_ptr<TSoundPlayback> playback_;
 };
 
 class TSoundList {

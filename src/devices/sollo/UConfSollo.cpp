@@ -5,6 +5,8 @@
 #include "devices/sollo/RodadodHolidaysFrame.h"
 #include "devices/sollo/RodadodWeekPlansFrm.h"
 #include "devices/sollo/RodadodYearPlanFrm.h"
+#include "devices/sollo/Sollo3.h"
+#include "devices/sollo/Sollo3Progs.h"
 #include "devices/sollo/SolloGeneralPage.h"
 #include "devices/sollo/SolloWidgets.h"
 
@@ -63,6 +65,9 @@ TfmConfSollo::TfmConfSollo(QWidget *parent)
     SetPageEditor(kWeekPlansPage, new sollo::TRodadodWeekPlansFrame(device_));
     SetPageEditor(kYearPlanPage, new sollo::TRodadodYearPlanFrame(device_));
     SetPageEditor(kHolidaysPage, new sollo::THolidaysFrame(device_));
+    SetPageEditor(kSoundsPage, new sollo::TSollo3Frame(device_));
+    SetPageEditor(kGreenProgramsPage, new sollo::TSollo3ProgsFrame(device_, sollo::kGreen));
+    SetPageEditor(kRedProgramsPage, new sollo::TSollo3ProgsFrame(device_, sollo::kRed));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(BuildTopPanel());
@@ -191,6 +196,20 @@ bool TfmConfSollo::LoadConfigJson(json::Json root, QString &message)
     if (!ok)
         return false;
     return TfmBaseMDI::LoadConfigJson(std::move(root), message);
+}
+
+programming::SoundDataSource TfmConfSollo::HeldSounds()
+{
+    // The document names the sounds in list order; a sound without data is read from its
+    // path (and reported missing when it is not there).
+    return [this](std::size_t index) -> std::optional<std::vector<std::uint8_t>> {
+        if (index >= std::size_t(device_.Sounds.Count()))
+            return std::nullopt;
+        const QByteArray &data = device_.Sounds.At(int(index))->data;
+        if (data.isEmpty())
+            return std::nullopt;
+        return std::vector<std::uint8_t>(data.begin(), data.end());
+    };
 }
 
 } // namespace vantor

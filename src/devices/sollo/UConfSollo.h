@@ -51,6 +51,8 @@ public:
 
     std::optional<json::Json> GetConfigJson() override;
     bool LoadConfigJson(json::Json root, QString &message) override;
+    // The sounds' data as loaded and checked, for a write to the device.
+    programming::SoundDataSource HeldSounds() override;
 
     sollo::TRodadodDevice &device() { return device_; }
     QTabWidget *pages() const { return pgcConf_; }
