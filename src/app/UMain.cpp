@@ -614,7 +614,10 @@ void TfmMain::PlaceNewWindow(QMdiSubWindow *sub) const
     // the corner when it would leave the visible area.
     const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 6;
     const QSize area = mdiArea_->viewport()->size();
-    const QSize size = sub->sizeHint().expandedTo(sub->minimumSizeHint());
+    // As large as the window would like, but no larger than the area (never below its
+    // minimum), so a new window needs no scrolling on a small screen.
+    const QSize size =
+        sub->sizeHint().boundedTo(area).expandedTo(sub->minimumSizeHint()).expandedTo(sub->minimumSize());
     const int fit = std::max(
         1, std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
     const int others = static_cast<int>(children_.size()) - 1;

@@ -50,7 +50,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    static constexpr int kSideBySideWidth = 1000;
+    static constexpr int kSideBySideWidth = 1100;
     void RebuildBlockPages();
     TfrmVantorBlock *AddBlockPage(TController &block);
     void UpdateCaptions();

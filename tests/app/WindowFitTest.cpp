@@ -35,6 +35,22 @@ TEST_F(MainWindowTest, DeviceWindowsKeepTheirMinimumSizeWhenArranged)
     }
 }
 
+// A window whose pages would like more room than the area has opens no larger than the
+// area (and never below its minimum), so nothing of it is off screen.
+TEST_F(MainWindowTest, ANewWindowOpensWithinTheArea)
+{
+    main_->showNormal();
+    main_->resize(800, 600);
+    Flush();
+    TfmBaseMDI *window = main_->NewConfiguration(kVantorTag);
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_TRUE(sub);
+    const QSize area = main_->mdiArea()->viewport()->size();
+    EXPECT_LE(sub->width(), std::max(area.width(), sub->minimumSizeHint().width()));
+    EXPECT_LE(sub->height(), std::max(area.height(), sub->minimumSizeHint().height()));
+    EXPECT_GE(window->width(), TfmBaseMDI::kMinimumWidth);
+}
+
 // A placement saved on a larger screen (or none at all) never puts the window, its status
 // bar or a child's buttons off this screen.
 TEST_F(MainWindowTest, TheMainWindowOpensWithinTheScreen)
