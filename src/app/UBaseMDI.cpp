@@ -52,8 +52,9 @@ void TfmBaseMDI::FinishEditing()
             return;
         }
     }
-    // A spin box that takes its value only when left (no keyboard tracking) takes it now.
-    if (spin)
+    // A spin box that takes its value only when left (no keyboard tracking) takes it now;
+    // one showing a number it cannot take keeps its text and its value.
+    if (spin && !spin->property("invalid").toBool())
         spin->interpretText();
 }
 

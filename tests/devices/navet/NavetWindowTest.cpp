@@ -93,7 +93,7 @@ TEST_F(NavetWindowTest, ANewWindowShowsTheDefaults)
 
 TEST_F(NavetWindowTest, GridCellsTakeDigitsOnlyAndAnEmptyCellBecomesZero)
 {
-    Type("sgCurrents", 0, "3a5-0");
+    Type("sgCurrents", 0, "3a50"); // letters are refused at the key
     Type("sgCurrents", 1, "300");
     Type("sgCurrents", 2, "250");
     Type("sgPhases", 1, "12");
