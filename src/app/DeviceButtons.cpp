@@ -20,7 +20,7 @@ void BindDeviceButtons(TfmBaseMDI &window, QAbstractButton *read, QAbstractButto
 void ReadConfigFromDevice(TfmBaseMDI &window)
 {
     auto root = ReadConfigurationFromDevice(&window, window.deviceTag());
-    if (!root)
+    if (!root || !window.ConfirmDiscardChanges())
         return;
     QString message;
     if (!window.LoadConfigJson(std::move(*root), message))

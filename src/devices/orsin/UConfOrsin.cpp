@@ -400,7 +400,11 @@ std::optional<json::Json> TfmConfOrsin::GetConfigJson()
 
 bool TfmConfOrsin::LoadConfigJson(json::Json root, QString &message)
 {
-    const bool loaded = orsin::LoadConfigJson(device_, root, &message);
+    const bool loaded = devices::ReadAllOrNothing(
+        device_, root, &message, [](const auto &c) { return orsin::GetConfigJson(c); },
+        [](auto &c, const json::Json &document, QString *error) {
+            return orsin::LoadConfigJson(c, document, error);
+        });
     RefreshControls();
     if (!loaded)
         return false;
