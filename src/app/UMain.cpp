@@ -591,6 +591,12 @@ void TfmMain::ActivateDeviceWindow(TfmBaseMDI *window)
         return;
     if (mdiArea_->currentSubWindow() != sub)
         mdiArea_->setActiveSubWindow(sub);
+    // The focus must move in too: while a file dialog is open the main window is not
+    // active, and when it gets the activation back it restores its last focus widget,
+    // whose sub-window would become the active one again.
+    const QWidget *focus = focusWidget();
+    if (!focus || (focus != window && !window->isAncestorOf(focus)))
+        window->setFocus(Qt::OtherFocusReason);
     if (const int index = TabIndexOf(window); index >= 0)
         tsMain_->setCurrentIndex(index);
 }

@@ -3,8 +3,8 @@
 // of it, and always in the window the next command acts on.
 #include "app/ConfigFile.h"
 #include "app/MdiTabStrip.h"
-#include "app/UBaseMDI.h"
 #include "app/Settings.h"
+#include "app/UBaseMDI.h"
 #include "app/UMain.h"
 #include "app/UserDialogs.h"
 
@@ -30,6 +30,9 @@ protected:
         main_ = std::make_unique<TfmMain>(std::make_unique<TSettings>(Path("vantor5.xml")),
                                           Path("ViewSchema.xml"));
         main_->show();
+        // Active like a window on a desktop: the sub-windows then follow the focus.
+        QApplication::setActiveWindow(main_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
     }
     void TearDown() override
     {
@@ -151,6 +154,27 @@ TEST_F(ReplacingWindowContentTest, TheWindowThatGetsTheDocumentIsActiveWithItsTa
         EXPECT_EQ(main_->tabStrip()->tabData(tab).value<QObject *>(), static_cast<QObject *>(active));
     }
     EXPECT_EQ(main_->deviceWindows().size(), 3);
+
+    // The file dialog has the activation while the file is chosen; when it closes the
+    // main window gets it back and restores the focus it had, which must not bring
+    // back the window that had it before.
+    ASSERT_TRUE(Open(rudex));
+    TfmBaseMDI *rudexWindow = main_->activeDeviceWindow();
+    test::Find<QLineEdit>(*rudexWindow, "edName")->setFocus();
+    QApplication::processEvents();
+    QWidget fileDialog;
+    fileDialog.show();
+    QApplication::setActiveWindow(&fileDialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fileDialog));
+    ASSERT_TRUE(Open(pelmar));
+    fileDialog.close();
+    QApplication::setActiveWindow(main_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    test::Settle();
+    ASSERT_NE(main_->activeDeviceWindow(), nullptr);
+    EXPECT_TRUE(main_->activeDeviceWindow()->GetConfigJson()->contains("revur"));
+    EXPECT_EQ(main_->tabStrip()->tabData(main_->tabStrip()->currentIndex()).value<QObject *>(),
+              static_cast<QObject *>(main_->activeDeviceWindow()));
 
     // "Сохранить конфигурацию как…" acts on the window that got the last document.
     ASSERT_TRUE(main_->SaveConfigFile(Path("out.vt5")));
