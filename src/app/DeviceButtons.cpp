@@ -20,7 +20,7 @@ void BindDeviceButtons(TfmBaseMDI &window, QAbstractButton *read, QAbstractButto
 void ReadConfigFromDevice(TfmBaseMDI &window)
 {
     auto root = ReadConfigurationFromDevice(&window, window.deviceTag());
-    if (!root)
+    if (!root || !window.ConfirmDiscardChanges())
         return;
     // A device holding other devices' configurations only: say what is there instead of
     // the reader's general refusal.

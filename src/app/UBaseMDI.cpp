@@ -52,8 +52,9 @@ void TfmBaseMDI::FinishEditing()
             return;
         }
     }
-    // A spin box that takes its value only when left (no keyboard tracking) takes it now.
-    if (spin)
+    // A spin box that takes its value only when left (no keyboard tracking) takes it now;
+    // one showing a number it cannot take keeps its text and its value.
+    if (spin && !spin->property("invalid").toBool())
         spin->interpretText();
 }
 
@@ -71,19 +72,24 @@ bool TfmBaseMDI::IsModified()
 void TfmBaseMDI::relayedMessage(qintptr, qintptr)
 {}
 
-void TfmBaseMDI::closeEvent(QCloseEvent *event)
+bool TfmBaseMDI::ConfirmDiscardChanges()
 {
     FinishEditing();
-    if (IsModified()) {
-        const auto answer = UserDialogs::Ask(
-            this, QStringLiteral("Конфигурация «%1» изменена.\nСохранить изменения?").arg(windowTitle()),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        const bool keepOpen = answer == QMessageBox::Cancel ||
-                              (answer == QMessageBox::Yes && !(saveHandler_ && saveHandler_(*this)));
-        if (keepOpen) {
-            event->ignore();
-            return;
-        }
+    if (!IsModified())
+        return true;
+    const auto answer = UserDialogs::Ask(
+        this, QStringLiteral("Конфигурация «%1» изменена.\nСохранить изменения?").arg(windowTitle()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer != QMessageBox::Yes || (saveHandler_ && saveHandler_(*this));
+}
+
+void TfmBaseMDI::closeEvent(QCloseEvent *event)
+{
+    if (!ConfirmDiscardChanges()) {
+        event->ignore();
+        return;
     }
     event->accept();
     kept_.reset();

@@ -40,8 +40,9 @@ public:
     virtual std::optional<json::Json> GetConfigJson();
 
     // Fills the window from a document. On failure returns false with the reason in
-    // message (Russian, shown to the user by the caller); the window keeps whatever
-    // it had loaded. The base keeps the document and returns true.
+    // message (Russian, shown to the user by the caller); the window is left as it
+    // was before the call, never a mix of old and new values. The base keeps the
+    // document and returns true.
     virtual bool LoadConfigJson(json::Json root, QString &message);
 
     // Sound files the window holds in memory, sent instead of the files named in its
@@ -70,6 +71,10 @@ public:
     // The file the document was last opened from or saved to; empty for a new one.
     const QString &filePath() const { return filePath_; }
     void setFilePath(const QString &path) { filePath_ = path; }
+    // Before the window's content is replaced or dropped: when it has unsaved changes,
+    // asks "Сохранить изменения?" ("Да" saves through the save handler, "Нет" drops
+    // them, "Отмена" keeps them). True when the caller may go on.
+    bool ConfirmDiscardChanges();
 
     // Saves the window's document for the question on close (the main window asks
     // for a file); returns false when nothing was saved.

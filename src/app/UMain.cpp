@@ -626,6 +626,23 @@ void TfmMain::PlaceNewWindow(QMdiSubWindow *sub) const
     sub->move(k * step, k * step);
 }
 
+void TfmMain::ActivateDeviceWindow(TfmBaseMDI *window)
+{
+    QMdiSubWindow *sub = SubWindowOf(window);
+    if (!sub)
+        return;
+    if (mdiArea_->currentSubWindow() != sub)
+        mdiArea_->setActiveSubWindow(sub);
+    // The focus must move in too: while a file dialog is open the main window is not
+    // active, and when it gets the activation back it restores its last focus widget,
+    // whose sub-window would become the active one again.
+    const QWidget *focus = focusWidget();
+    if (!focus || (focus != window && !window->isAncestorOf(focus)))
+        window->setFocus(Qt::OtherFocusReason);
+    if (const int index = TabIndexOf(window); index >= 0)
+        tsMain_->setCurrentIndex(index);
+}
+
 TfmBaseMDI *TfmMain::NewConfiguration(DeviceTag tag)
 {
     currentDeviceType_ = tag;
@@ -638,12 +655,20 @@ bool TfmMain::DispatchConfig(json::Json root, DeviceTag startTag)
     if (!tag)
         return false;
     TfmBaseMDI *window = CreateDeviceWindow(*tag, true);
-    QString message;
+    // An open window of the type gets the document in place of its own: unsaved edits
+    // are not dropped without the question closing asks ("Отмена" keeps them and
+    // loads nothing).
     loadedWindow_ = nullptr;
-    if (window->LoadConfigJson(std::move(root), message))
-        loadedWindow_ = window;
-    else
-        UserDialogs::ShowError(this, message);
+    if (window->ConfirmDiscardChanges()) {
+        QString message;
+        if (window->LoadConfigJson(std::move(root), message))
+            loadedWindow_ = window;
+        else
+            UserDialogs::ShowError(this, message);
+    }
+    // Loading may move the focus (pages shown or hidden) and with it the active
+    // window: the window that got the document is the one the next command acts on.
+    ActivateDeviceWindow(window);
     setCurrentDeviceType(*tag);
     return true;
 }

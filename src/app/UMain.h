@@ -69,7 +69,9 @@ public:
     // Routes a configuration document to the window of the first device whose root
     // key it holds, trying tags from startTag on (0 for files, the device's tag for
     // a device read). Returns false when no key was found (nothing happens then).
-    // A window that rejects the document shows its reason in an error box.
+    // A window that rejects the document shows its reason in an error box. An open
+    // window with unsaved changes asks first ("Отмена" loads nothing); the window
+    // that got the document ends up active with its tab selected.
     bool DispatchConfig(json::Json root, DeviceTag startTag);
 
     // Opens a configuration file (*.vt5); a file that cannot be used is reported in
@@ -146,6 +148,8 @@ private:
     int TabIndexOf(const TfmBaseMDI *window) const;
     TfmBaseMDI *WindowOfTab(int index) const;
     QMdiSubWindow *SubWindowOf(const TfmBaseMDI *window) const;
+    // Makes the window the active one and selects its tab.
+    void ActivateDeviceWindow(TfmBaseMDI *window);
     TfmBaseMDI *WindowOfSub(const QMdiSubWindow *sub) const;
     void Forget(const void *windowOrSub);
     void UpdateTabPanel();

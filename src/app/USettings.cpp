@@ -1,6 +1,7 @@
 #include "app/USettings.h"
 
 #include "app/Settings.h"
+#include "app/widgets/NumberSpinBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,7 +14,8 @@
 namespace vantor {
 
 TfmSettings::TfmSettings(QWidget *parent)
-    : QDialog(parent), seComIntervalDelay_(new QSpinBox), seComConnectTryCount_(new QSpinBox)
+    : QDialog(parent), seComIntervalDelay_(new widgets::IntegerSpinBox),
+      seComConnectTryCount_(new widgets::IntegerSpinBox)
 {
     setObjectName(QStringLiteral("fmSettings"));
     setWindowTitle(QStringLiteral("Настройки"));

@@ -536,7 +536,10 @@ private:
         target.TargetKind = static_cast<std::uint8_t>(found ? refKind : kRefNone);
     }
 
-    void ReadPhases(TSOObject &object, const Json *list)
+    // listed: the object's "dirs" in document order, nullptr where a direction was refused
+    // (unknown, or already taken by another object). A phase's "m" entries go by that
+    // order, so a refused direction's entry is skipped rather than handed to the next one.
+    void ReadPhases(TSOObject &object, const Json *list, const std::vector<TTrend *> &listed)
     {
         for (std::size_t i = 0; i < Length(list); ++i) {
             const Json *item = Element(list, i);
@@ -546,11 +549,14 @@ private:
             ReadInt(Member(item, "Tmin"), phase->Tmin);
             ReadInt(Member(item, "Takk"), phase->Takk);
             const Json *entries = Member(item, "m");
-            for (int k = 0; k < phase->Entries.Count(); ++k) {
-                const Json *values = Element(entries, static_cast<std::size_t>(k));
+            for (std::size_t k = 0; k < listed.size(); ++k) {
+                const Json *values = Element(entries, k);
                 if (!values)
                     break;
-                TPhaseSOItem &entry = *phase->Entries[k];
+                const int position = listed[k] ? object.Directions.IndexOf(listed[k]) : -1;
+                if (position < 0 || position >= phase->Entries.Count())
+                    continue;
+                TPhaseSOItem &entry = *phase->Entries[position];
                 ReadInt(Element(values, 0), entry.State);
                 ReadInt(Element(values, 1), entry.Tmin);
                 ReadInt(Element(values, 2), entry.Takk);
@@ -707,12 +713,18 @@ private:
             ReadString(Member(item, "n"), object->Name);
             ReadInt(Member(item, "revur_num"), object->RevurNumber);
             const Json *dirs = Member(item, "dirs");
+            std::vector<TTrend *> listed;
             for (std::size_t k = 0; k < Length(dirs); ++k) {
                 const auto number = Integer(Element(dirs, k));
-                if (number && *number >= 1 && *number <= c_.DirectionCount())
-                    object->AddDirection(c_.Direction(static_cast<int>(*number) - 1));
+                TTrend *direction = nullptr;
+                if (number && *number >= 1 && *number <= c_.DirectionCount()) {
+                    TTrend *candidate = c_.Direction(static_cast<int>(*number) - 1);
+                    if (object->AddDirection(candidate))
+                        direction = candidate;
+                }
+                listed.push_back(direction);
             }
-            ReadPhases(*object, Member(item, "phases"));
+            ReadPhases(*object, Member(item, "phases"), listed);
             ReadCycles(*object, Member(item, "cycles"));
             ReadPlans(*object, item);
             const Json *enter = Member(item, "enter");

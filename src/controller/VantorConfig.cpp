@@ -53,10 +53,13 @@ void TVantorConfig::DeleteGroup(TTrendGroup *group)
 {
     if (!group || !Groups.Contains(group))
         return;
-    for (TTrendGroup *other : Groups)
-        if (!other->HasOwnDirections())
-            for (TTrend *direction : group->Directions)
-                other->RemoveDirectionRef(direction);
+    // Only directions the group owns go away with it. A section's or panel's own list
+    // holds references to other groups' directions: those stay followed by the rest.
+    if (group->HasOwnDirections())
+        for (TTrendGroup *other : Groups)
+            if (other != group && !other->HasOwnDirections())
+                for (TTrend *direction : group->Directions)
+                    other->RemoveDirectionRef(direction);
     for (TController *block : Blocks)
         for (TControllerOutput *output : block->Outputs)
             if (output->Owner == group)

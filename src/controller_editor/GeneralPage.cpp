@@ -1,5 +1,6 @@
 #include "controller_editor/GeneralPage.h"
 
+#include "app/widgets/NumberSpinBoxes.h"
 #include "app/widgets/TimeZoneCombo.h"
 #include "controller/VantorConfig.h"
 
@@ -19,9 +20,9 @@ namespace vantor {
 namespace {
 
 // Degrees with up to six decimals, trailing zeros left out ("55,75", "37,617635").
-class CoordinateSpinBox : public QDoubleSpinBox {
+class CoordinateSpinBox : public widgets::DecimalSpinBox {
 public:
-    CoordinateSpinBox(double limit, QWidget *parent) : QDoubleSpinBox(parent)
+    CoordinateSpinBox(double limit, QWidget *parent) : widgets::DecimalSpinBox(parent)
     {
         setDecimals(6);
         setRange(-limit, limit);
@@ -46,7 +47,7 @@ public:
 
 QSpinBox *MakeSpin(const char *name, int minimum, int maximum, const QString &suffix, QWidget *parent)
 {
-    auto *spin = new QSpinBox(parent);
+    auto *spin = new widgets::IntegerSpinBox(parent);
     spin->setObjectName(QLatin1String(name));
     spin->setRange(minimum, maximum);
     spin->setSuffix(suffix);

@@ -3,6 +3,7 @@
 #include "app/FileIo.h"
 #include "app/UserDialogs.h"
 #include "controller/VantorConfig.h"
+#include "json/TextEncoding.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -156,14 +157,17 @@ void SchemePage::LoadScheme()
         UserDialogs::ShowError(this, error);
         return;
     }
+    // A drawing in another encoding (Windows-1251 is common) enters the document as
+    // UTF-8, or the saved file could not be opened again.
+    const std::string drawing = json::XmlToUtf8(*text);
     // The drawing the configuration has stays unless the new one can be shown.
-    if (!QSvgRenderer(QByteArray::fromStdString(*text)).isValid()) {
+    if (!QSvgRenderer(QByteArray::fromStdString(drawing)).isValid()) {
         UserDialogs::ShowError(
             this,
             QStringLiteral("Файл «%1» не является схемой в формате SVG.").arg(QFileInfo(path).fileName()));
         return;
     }
-    config_.Scheme = SplitLines(*text);
+    config_.Scheme = SplitLines(drawing);
     Refresh();
     emit configurationEdited();
 }

@@ -3,6 +3,7 @@
 #include "app/UserDialogs.h"
 #include "app/widgets/CellDelegates.h"
 #include "app/widgets/InPlaceViews.h"
+#include "app/widgets/NumberSpinBoxes.h"
 #include "controller/VantorConfig.h"
 #include "controller_editor/BlockOutputsModel.h"
 #include "controller_editor/SwitchGroupBox.h"
@@ -32,7 +33,7 @@ TfrmVantorBlock::TfrmVantorBlock(TVantorConfig &config, TController &block, QWid
     edBlockName_ = new QLineEdit(gbxBlock_);
     edBlockName_->setObjectName(QStringLiteral("edBlockName"));
     edBlockName_->setMinimumWidth(160);
-    edBlockId_ = new QSpinBox(gbxBlock_);
+    edBlockId_ = new widgets::IntegerSpinBox(gbxBlock_);
     edBlockId_->setObjectName(QStringLiteral("edBlockId"));
     edBlockId_->setRange(0, 65535);
     edBlockId_->setMinimumWidth(90);

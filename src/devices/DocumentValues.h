@@ -59,4 +59,20 @@ std::optional<QString> ReadText(const json::Json *value, const std::string &path
 const json::Json *ReadObject(const json::Json *value, const std::string &path);
 const json::Json *ReadArray(const json::Json *value, const std::string &path);
 
+// A read that changes nothing unless it succeeds, for windows that show the model:
+// `read(config, document, error)` stops at a bad member with what it read so far
+// applied, so on failure the configuration gets back its own document (what
+// `write(config)` made of it before) and `error` keeps the reason. The readers
+// round-trip what the writers write, so no mix of old and new values is left.
+template <class Config, class Error, class Writer, class Reader>
+bool ReadAllOrNothing(Config &config, const json::Json &root, Error *error, Writer write, Reader read)
+{
+    const json::Json before = write(config);
+    if (read(config, root, error))
+        return true;
+    Error ignored;
+    read(config, before, &ignored);
+    return false;
+}
+
 } // namespace vantor::devices

@@ -148,7 +148,9 @@ void TDAO::Scan()
         if (ReadU32(at) == kPacketMagic) {
             // LEN + 9 computed in 64 bits: a huge LEN must not wrap into a small total.
             const std::uint64_t total = std::uint64_t(ReadU32(at + 4)) + 9;
-            if (total >= 1 && total <= kMaxPacketSize && cursor + total <= fill_ &&
+            // LEN counts the command byte, so a frame is at least 10 bytes: LEN 0 would
+            // make the CRC byte the command (a zero one a poll).
+            if (total >= kPacketOverhead && total <= kMaxPacketSize && cursor + total <= fill_ &&
                 Crc8(at, std::size_t(total - 1)) == at[total - 1]) {
                 if (OnPacket)
                     OnPacket(at, std::size_t(total));

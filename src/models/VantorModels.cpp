@@ -1,6 +1,7 @@
 #include "models/VantorModels.h"
 
 #include "models/VdlInterface.h"
+#include "json/TextEncoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,10 +33,12 @@ std::string Format(const char *format, const char *name, int value)
     return buffer;
 }
 
-// A string returned by a plug-in; a null pointer reads as empty.
+// A string returned by a plug-in; a null pointer reads as empty. Plug-ins built for
+// the device world return single-byte Windows-1251 texts: they become UTF-8 here,
+// before a name can reach a document.
 std::string CopyString(const char *text)
 {
-    return text ? std::string(text) : std::string();
+    return text ? json::SingleByteToUtf8(text) : std::string();
 }
 
 // The loaded library while a model is read; unloads it on every way out.

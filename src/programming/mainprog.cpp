@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/UserDialogs.h"
 #include "app/pr_sets.h"
+#include "app/widgets/NumberSpinBoxes.h"
 #include "link/SerialPorts.h"
 #include "link/pr_usb.h"
 #include "programming/pr_logFrm.h"
@@ -131,7 +132,7 @@ void TMainProgFrm::BuildControls()
     btnShowLog_->setCheckable(true);
     chkSelectSerial_ = new QCheckBox(QStringLiteral("Подключиться к устройству с серийным номером :"));
     chkSelectSerial_->setObjectName(QStringLiteral("chkSelectSerial"));
-    edSerial_ = new QSpinBox;
+    edSerial_ = new vantor::widgets::IntegerSpinBox;
     edSerial_->setObjectName(QStringLiteral("edSerial"));
     edSerial_->setRange(0, 65535);
     edSerial_->setMinimumWidth(90);

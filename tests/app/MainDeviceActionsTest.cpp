@@ -358,13 +358,16 @@ TEST_F(DeviceActionsTest, ADeviceWindowReadsIntoItselfAndWritesItsOwnConfigurati
     EXPECT_TRUE(outcome_->ok) << outcome_->message.toStdString();
     EXPECT_EQ(DeviceDocument(), Doc(R"({"vantor5":{"v":1},"navet":{"w":5}})"));
 
-    // A document the window refuses is reported; the window keeps what it had.
+    // A document the window refuses is reported; the window keeps what it had. Its
+    // unsaved edit is asked about first ("Нет": go on without saving).
     link_->With([](SimDevice &d) {
         d.StoreJson(R"({"navet":{"reject":true}})");
         return 0;
     });
     DriveNextProgrammer();
+    dialogs_.AnswerNext(QMessageBox::No);
     ReadConfigFromDevice(*older);
+    EXPECT_EQ(dialogs_.Texts(ScriptedDialogs::Kind::Question).size(), 1);
     EXPECT_EQ(dialogs_.Texts(ScriptedDialogs::Kind::Error),
               QStringList{QStringLiteral("Некорректная конфигурация")});
     EXPECT_EQ(older->document()["navet"], Doc(R"({"w":5})"));
@@ -386,7 +389,9 @@ TEST_F(DeviceActionsTest, ADeviceWindowsButtonsWorkTheDevice)
 
     window.findChild<QLineEdit *>(QStringLiteral("edName"))->setText(QStringLiteral("другое"));
     DriveNextProgrammer();
+    dialogs_.AnswerNext(QMessageBox::No); // the unsaved name is dropped for what the device holds
     window.findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
+    EXPECT_EQ(dialogs_.Texts(ScriptedDialogs::Kind::Question).size(), 1);
     EXPECT_EQ(seen_->mode, programming::kModeRead);
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("edName"))->text(),
               QStringLiteral("Счётчики ТП-12"));

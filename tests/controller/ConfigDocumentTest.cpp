@@ -697,3 +697,33 @@ TEST_F(ConfigDocumentTest, MalformedValuesNeverFailTheRead)
 }
 
 } // namespace
+
+// Directions 1 and 3 belong to the first object. A second object listing one of them
+// again is refused that direction, and the phase entry written for it must not slide
+// onto the direction listed next.
+TEST_F(ObjectDocumentTest, EntriesOfARefusedDirectionAreSkipped)
+{
+    struct Case {
+        const char *dirs;
+        const char *entries; // Tmin of each listed direction
+    };
+    for (const Case &c : {Case{"[1,2]", "[[3,77],[2,44]]"}, Case{"[2,3]", "[[2,44],[3,77]]"},
+                          Case{"[3,2,1]", "[[3,77],[2,44],[3,78]]"}}) {
+        SCOPED_TRACE(c.dirs);
+        Json v = Write();
+        v["sos"].push_back(*json::Parse(std::string(R"({"n":"Второй","dirs":)") + c.dirs +
+                                        R"(,"phases":[{"n":"Ф","i":1,"Tmin":10,"Takk":3,"m":)" + c.entries +
+                                        "}]}"));
+        const auto copy = ReadMember(v);
+        ASSERT_EQ(copy->Objects.Count(), 2);
+        const TSOObject &second = *copy->Objects[1];
+        ASSERT_EQ(second.Directions.Count(), 1);
+        EXPECT_EQ(second.Directions[0], copy->Direction(1));
+        ASSERT_EQ(second.Phases.Count(), 1);
+        ASSERT_EQ(second.Phases[0]->Entries.Count(), 1);
+        EXPECT_EQ(second.Phases[0]->Entries[0]->State, 2);
+        EXPECT_EQ(second.Phases[0]->Entries[0]->Tmin, 44);
+        // The first object's own entries are untouched.
+        EXPECT_EQ(copy->Objects[0]->Phases[1]->Entries[1]->Tmin, 12);
+    }
+}

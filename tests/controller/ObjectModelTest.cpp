@@ -261,6 +261,39 @@ TEST(TrendGroups, ReferencesOfGroupsWithoutOwnDirections)
     EXPECT_EQ(config.DirectionCount(), 1); // removing a reference frees nothing
 }
 
+// A section and a panel follow the same direction; deleting one of them must leave the
+// other's reference alone, whichever of the two comes first in the group list.
+TEST(DeletingAGroup, SectionOrPanelKeepsTheOthersReference)
+{
+    for (const bool sectionFirst : {false, true}) {
+        for (const bool deleteSection : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "section first " << sectionFirst << ", delete section " << deleteSection);
+            TVantorConfig config;
+            TTrendGroup *transport = config.AddGroup(GroupKind::Transport);
+            TTrendGroup *section = nullptr;
+            TTrendGroup *panel = nullptr;
+            if (sectionFirst) {
+                section = config.AddGroup(GroupKind::ISS);
+                panel = config.AddGroup(GroupKind::TableWait);
+            } else {
+                panel = config.AddGroup(GroupKind::TableWait);
+                section = config.AddGroup(GroupKind::ISS);
+            }
+            TTrend *followed = transport->Directions[0];
+            ASSERT_TRUE(section->AddDirectionRef(followed));
+            ASSERT_TRUE(panel->AddDirectionRef(followed));
+
+            config.DeleteGroup(deleteSection ? section : panel);
+            TTrendGroup *kept = deleteSection ? panel : section;
+            ASSERT_TRUE(config.Groups.Contains(kept));
+            ASSERT_EQ(kept->Directions.Count(), 1);
+            EXPECT_EQ(kept->Directions[0], followed);
+            EXPECT_EQ(transport->Directions.Count(), 1);
+        }
+    }
+}
+
 TEST(DeletingAGroup, LeavesObjectsPhasesAndOutputsConsistent)
 {
     ClearVantorModels();

@@ -188,6 +188,32 @@ TEST_F(WindowTest, TheSchemePageLoadsOnlyDrawings)
     EXPECT_TRUE(scheme.HasPicture());
 }
 
+// A drawing saved in Windows-1251 (with or without saying so) enters the document as
+// UTF-8: the window still shows it, and the saved document opens again.
+TEST_F(WindowTest, TheSchemePageTakesDrawingsInOtherEncodingsAsUtf8)
+{
+    auto &scheme = *static_cast<SchemePage *>(window_->PageWidget(TfmConfVantor::kSchemePage));
+    window_->ShowPage(TfmConfVantor::kSchemePage);
+    const std::string body = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">\n"
+                             "<text x=\"5\" y=\"50\">\xCB\xE5\xED\xE8\xED\xE0</text>\n</svg>\n";
+    for (const std::string &file : {"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + body, body}) {
+        ASSERT_TRUE(WriteFileAtomically(Path("cp1251.svg"), file));
+        dialogs_.ChooseNextFile(Path("cp1251.svg"));
+        QTest::mouseClick(Find<QPushButton>("btnLoadScheme"), Qt::LeftButton);
+        EXPECT_TRUE(dialogs_.Texts(ScriptedDialogs::Kind::Error).isEmpty());
+        EXPECT_TRUE(scheme.HasPicture());
+        const std::string stored = Document()["geo"]["scheme"].get<std::string>();
+        EXPECT_NE(stored.find("<text x=\"5\" y=\"50\">Ленина</text>"), std::string::npos) << stored;
+        EXPECT_EQ(stored.find("windows-1251"), std::string::npos);
+
+        // The document as saved parses again and gives the same drawing.
+        const auto again = json::Parse(json::RenderIndented(*window_->GetConfigJson()));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->at("vantor5").at("geo").at("scheme"), stored);
+        dialogs_.Take();
+    }
+}
+
 TEST_F(WindowTest, TheTestButtonOpensAndClosesTheModelEveryTime)
 {
     FakeModel fake;

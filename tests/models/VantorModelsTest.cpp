@@ -109,6 +109,17 @@ TEST_F(VantorModelsTest, ShippedPluginsExportTheInterfaceAndNothingElse)
     }
 }
 
+TEST_F(VantorModelsTest, SingleByteTextsOfAPluginBecomeUtf8)
+{
+    const auto model = TVantorModel::FromFile(VdlDir("cp1251/single_byte.vdl"));
+    EXPECT_EQ(model->Description, "Блок 1251");
+    EXPECT_EQ(model->DisplayName, "Блок 1251");
+    EXPECT_EQ(model->FamilyName, "Блоки");
+    ASSERT_EQ(model->OutputCount(), 2);
+    EXPECT_EQ(model->Outputs[0]->Name, "1к");
+    EXPECT_EQ(model->Outputs[1]->Name, "1з");
+}
+
 TEST_F(VantorModelsTest, ReadsEveryValueOfAPluginAndUnloadsIt)
 {
     const QString file = VdlDir("menu/alpha.vdl");

@@ -48,6 +48,10 @@ bool CellDelegate::eventFilter(QObject *object, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Enter || key == Qt::Key_Return) {
             if (auto *editor = qobject_cast<QWidget *>(object)) {
+                // Enter on a value the editor cannot take keeps it open, marked, so
+                // the number is corrected rather than lost; Escape gives up on it.
+                if (key != Qt::Key_Escape && editor->property("invalid").toBool())
+                    return true;
                 CommitAndClose(editor);
                 return true;
             }

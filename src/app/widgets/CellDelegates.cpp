@@ -2,6 +2,7 @@
 
 #include "app/widgets/HexSpinBox.h"
 #include "app/widgets/Ipv4Edit.h"
+#include "app/widgets/NumberSpinBoxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,12 +117,12 @@ QString IntegerCellDelegate::FormatValue(const QVariant &value, const QModelInde
 QWidget *IntegerCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                            const QModelIndex &) const
 {
-    auto *spin = new QSpinBox(parent);
+    auto *spin = new IntegerSpinBox(parent);
     spin->setFrame(false);
     spin->setRange(minimum_, maximum_);
     spin->setSuffix(suffix_);
     spin->setAccelerated(true);
-    CommitOnChange(spin, &QSpinBox::valueChanged);
+    CommitOnChange(static_cast<QSpinBox *>(spin), &QSpinBox::valueChanged);
     return spin;
 }
 
@@ -140,11 +141,13 @@ void IntegerCellDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 void IntegerCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                        const QModelIndex &index) const
 {
-    auto *spin = static_cast<QSpinBox *>(editor);
+    auto *spin = static_cast<IntegerSpinBox *>(editor);
     if (spin->cleanText().trimmed().isEmpty()) {
         StoreNumber(model, index, std::clamp(blankValue_.value_or(minimum_), minimum_, maximum_));
         return;
     }
+    if (spin->isInvalid())
+        return; // not a number of the range: the cell keeps its value
     spin->interpretText();
     StoreNumber(model, index, spin->value());
 }
@@ -181,12 +184,12 @@ QString NumberCellDelegate::FormatValue(const QVariant &value, const QModelIndex
 QWidget *NumberCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                           const QModelIndex &) const
 {
-    auto *spin = new QDoubleSpinBox(parent);
+    auto *spin = new DecimalSpinBox(parent);
     spin->setFrame(false);
     spin->setDecimals(decimals_);
     spin->setRange(minimum_, maximum_);
     spin->setSingleStep(step_);
-    CommitOnChange(spin, &QDoubleSpinBox::valueChanged);
+    CommitOnChange(static_cast<QDoubleSpinBox *>(spin), &QDoubleSpinBox::valueChanged);
     return spin;
 }
 
@@ -203,7 +206,9 @@ void NumberCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index
 void NumberCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                       const QModelIndex &index) const
 {
-    auto *spin = static_cast<QDoubleSpinBox *>(editor);
+    auto *spin = static_cast<DecimalSpinBox *>(editor);
+    if (spin->isInvalid())
+        return; // not a number of the range: the cell keeps its value
     double value = std::clamp(0.0, minimum_, maximum_);
     if (!spin->cleanText().trimmed().isEmpty()) {
         spin->interpretText();
@@ -253,6 +258,8 @@ void HexCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) c
 void HexCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *spin = static_cast<HexSpinBox *>(editor);
+    if (spin->isInvalid())
+        return; // not a number of the range: the cell keeps its value
     int value = std::clamp(0, minimum_, maximum_);
     if (!spin->cleanText().trimmed().isEmpty()) {
         spin->interpretText();

@@ -1,8 +1,12 @@
 #include "app/widgets/HexSpinBox.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 namespace vantor::widgets {
 
-HexSpinBox::HexSpinBox(QWidget *parent) : QSpinBox(parent)
+HexSpinBox::HexSpinBox(QWidget *parent) : IntegerSpinBox(parent)
 {
     setDisplayIntegerBase(16);
 }
@@ -31,26 +35,23 @@ QString HexSpinBox::textFromValue(int value) const
     return FormatHex(value, hasFocus() ? 1 : minimumDigits_);
 }
 
-int HexSpinBox::valueFromText(const QString &text) const
+bool HexSpinBox::MayType(QChar c) const
 {
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok, 16);
-    return ok ? number : value();
+    const QChar upper = c.toUpper();
+    return c.isDigit() || (upper >= QLatin1Char('A') && upper <= QLatin1Char('F')) || c == QLatin1Char('-') ||
+           c.isSpace();
 }
 
-QValidator::State HexSpinBox::validate(QString &input, int &) const
+std::optional<qint64> HexSpinBox::ParseNumber(const QString &core) const
 {
-    const QString text = input.trimmed();
-    if (text.isEmpty())
-        return QValidator::Intermediate;
-    for (const QChar c : text)
-        if (!c.isDigit() && !(c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')))
-            return QValidator::Invalid;
-    bool ok = false;
-    const qint64 number = text.toLongLong(&ok, 16);
-    if (!ok || number > maximum())
-        return QValidator::Invalid;
-    return number < minimum() ? QValidator::Intermediate : QValidator::Acceptable;
+    static const QRegularExpression hex(QStringLiteral("^-?[0-9A-Fa-f]+$"));
+    if (!hex.match(core).hasMatch())
+        return std::nullopt;
+    const bool negative = core.startsWith(QLatin1Char('-'));
+    // Beyond 15 digits a number is out of every range.
+    if (core.size() - (negative ? 1 : 0) > 15)
+        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return core.toLongLong(nullptr, 16);
 }
 
 } // namespace vantor::widgets

@@ -3,11 +3,12 @@
 // prefix), padded with zeros to a minimum number of digits ("%.2x" is two) except
 // while it has the focus.
 
-#include <QSpinBox>
+#include "app/widgets/NumberSpinBoxes.h"
 
 namespace vantor::widgets {
 
-class HexSpinBox : public QSpinBox {
+// A number out of range is shown as invalid and not taken, like IntegerSpinBox.
+class HexSpinBox : public IntegerSpinBox {
     Q_OBJECT
 
 public:
@@ -22,8 +23,8 @@ public:
 
 protected:
     QString textFromValue(int value) const override;
-    int valueFromText(const QString &text) const override;
-    QValidator::State validate(QString &input, int &pos) const override;
+    std::optional<qint64> ParseNumber(const QString &core) const override;
+    bool MayType(QChar c) const override;
 
 private:
     int minimumDigits_ = 1;

@@ -1,10 +1,31 @@
 #include "app/widgets/Ipv4Edit.h"
 
+#include "app/widgets/NumberSpinBoxes.h"
+
+#include <QPainter>
+#include <QToolTip>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace vantor::widgets {
 
 namespace {
+
+bool OutOfRange(const QString &digits)
+{
+    return digits.size() > 3 || digits.toInt() > 255;
+}
+
+// Whether a text has a part of digits that no address can hold.
+bool HasPartOutOfRange(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    return std::any_of(parts.begin(), parts.end(), [](const QString &part) {
+        return !part.isEmpty() &&
+               std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); }) && OutOfRange(part);
+    });
+}
 
 class Ipv4Validator : public QValidator {
 public:
@@ -21,13 +42,12 @@ public:
                 complete = false;
                 continue;
             }
-            if (part.size() > 3)
-                return Invalid;
             for (const QChar c : part)
                 if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                     return Invalid;
-            if (part.toInt() > 255)
-                return Invalid;
+            // Out of range: kept as typed and marked, never cut to a valid-looking part.
+            if (OutOfRange(part))
+                complete = false;
         }
         return complete ? Acceptable : Intermediate;
     }
@@ -39,7 +59,39 @@ Ipv4Edit::Ipv4Edit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new Ipv4Validator(this));
     setText(FormatAddress(address_));
+    setProperty("invalid", false);
     connect(this, &QLineEdit::editingFinished, this, &Ipv4Edit::TakeText);
+    connect(this, &QLineEdit::textChanged, this, &Ipv4Edit::UpdateMark);
+}
+
+void Ipv4Edit::UpdateMark()
+{
+    const bool invalid = HasPartOutOfRange(text());
+    if (invalid == invalid_)
+        return;
+    invalid_ = invalid;
+    setProperty("invalid", invalid);
+    const QString range = RangeText(QStringLiteral("0"), QStringLiteral("255"));
+    if (invalid) {
+        normalToolTip_ = toolTip();
+        setToolTip(range);
+        if (isVisible())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), range, this);
+    } else {
+        setToolTip(normalToolTip_);
+        QToolTip::hideText();
+    }
+    update();
+}
+
+void Ipv4Edit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!invalid_)
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0xd3, 0x2f, 0x2f), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void Ipv4Edit::setAddress(const Octets &address)
@@ -98,7 +150,9 @@ void Ipv4Edit::TakeText()
 void Ipv4Edit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event); // a complete text is taken through editingFinished
-    if (!hasAcceptableInput())
+    // An incomplete address goes back to the last one; a part out of range stays
+    // marked until corrected.
+    if (!hasAcceptableInput() && !invalid_)
         setText(FormatAddress(address_));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // An IPv4 address field: four decimal parts 0..255 separated by dots.
 //
-// Only digits and dots can be typed, at most four parts of at most three digits,
-// none above 255. The field always has a complete address: leaving it (or pressing
-// Enter) with a complete text takes that address and emits addressEdited; leaving it
-// with an incomplete one puts the last complete address back.
+// Only digits and dots can be typed, at most four parts. A part above 255 (or of more
+// than three digits) is not cut: the text stays as typed with a red frame and a
+// tooltip naming the range, and is not taken, also when the field is left. The field
+// always has a complete address: leaving it (or pressing Enter) with a complete text
+// takes that address and emits addressEdited; leaving it with an incomplete one puts
+// the last complete address back.
 
 #include <QLineEdit>
 
@@ -34,17 +36,25 @@ public:
     static std::uint32_t ToValue(const Octets &address);
     static Octets FromValue(std::uint32_t value);
 
+    // True while a part is out of range (shown with a red frame); also the dynamic
+    // property "invalid".
+    bool isInvalid() const { return invalid_; }
+
 signals:
     // The user finished editing with a complete address (which may be unchanged).
     void addressEdited();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void TakeText();
+    void UpdateMark();
 
     Octets address_{};
+    bool invalid_ = false;
+    QString normalToolTip_;
 };
 
 } // namespace vantor::widgets

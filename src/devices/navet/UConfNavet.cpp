@@ -4,6 +4,7 @@
 #include "app/widgets/CellDelegates.h"
 #include "app/widgets/InPlaceViews.h"
 #include "app/widgets/TimeZoneCombo.h"
+#include "devices/DocumentValues.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -210,7 +211,11 @@ std::optional<json::Json> TfmConfNavet::GetConfigJson()
 
 bool TfmConfNavet::LoadConfigJson(json::Json root, QString &message)
 {
-    const bool loaded = navet::LoadConfigJson(config_, root, &message);
+    const bool loaded = devices::ReadAllOrNothing(
+        config_, root, &message, [](const auto &c) { return navet::GetConfigJson(c); },
+        [](auto &c, const json::Json &document, QString *error) {
+            return navet::LoadConfigJson(c, document, error);
+        });
     RefreshControls();
     if (!loaded)
         return false;

@@ -3,6 +3,8 @@
 #include "app/DeviceButtons.h"
 #include "app/widgets/InPlaceViews.h"
 #include "app/widgets/Ipv4Edit.h"
+#include "app/widgets/NumberSpinBoxes.h"
+#include "devices/DocumentValues.h"
 #include "devices/orsin/OrsinOutputMenu.h"
 
 #include <QCheckBox>
@@ -97,10 +99,10 @@ QWidget *TfmConfOrsin::CreateMainPage()
     connect(grid_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { OpenOutputMenu(index.row()); });
 
-    edControllersCount_ = new QSpinBox;
+    edControllersCount_ = new widgets::IntegerSpinBox;
     edControllersCount_->setObjectName(QStringLiteral("edControllersCount"));
     edControllersCount_->setRange(1, TDevice::kMaxControllers);
-    edOutputCount_ = new QSpinBox;
+    edOutputCount_ = new widgets::IntegerSpinBox;
     edOutputCount_->setObjectName(QStringLiteral("edOutputCount"));
     edOutputCount_->setRange(1, TDevice::kMaxPorts);
     for (QSpinBox *spin : {edControllersCount_, edOutputCount_})
@@ -255,7 +257,7 @@ QWidget *TfmConfOrsin::CreateServerPage()
 {
     tsServer_ = new QWidget;
     tsServer_->setObjectName(QStringLiteral("tsServer"));
-    edPort_ = new QSpinBox;
+    edPort_ = new widgets::IntegerSpinBox;
     edPort_->setObjectName(QStringLiteral("edPort"));
     edPort_->setRange(1, 65535);
     edPort_->setMinimumWidth(100);
@@ -398,7 +400,11 @@ std::optional<json::Json> TfmConfOrsin::GetConfigJson()
 
 bool TfmConfOrsin::LoadConfigJson(json::Json root, QString &message)
 {
-    const bool loaded = orsin::LoadConfigJson(device_, root, &message);
+    const bool loaded = devices::ReadAllOrNothing(
+        device_, root, &message, [](const auto &c) { return orsin::GetConfigJson(c); },
+        [](auto &c, const json::Json &document, QString *error) {
+            return orsin::LoadConfigJson(c, document, error);
+        });
     RefreshControls();
     if (!loaded)
         return false;

@@ -1,5 +1,6 @@
 #include "devices/pelmar/PelmarGeneralPage.h"
 
+#include "app/widgets/NumberSpinBoxes.h"
 #include "app/widgets/TimeZoneCombo.h"
 #include "devices/pelmar/PelmarConfig.h"
 #include "devices/pelmar/PelmarWidgets.h"
@@ -44,7 +45,7 @@ QLineEdit *TextField(const char *name, int width = 260)
 
 QSpinBox *Spin(const char *name, int maximum, const QString &suffix = {})
 {
-    auto *spin = Named(new QSpinBox, name);
+    auto *spin = Named(new widgets::IntegerSpinBox, name);
     SetUpUnsignedSpin(*spin, maximum, suffix);
     return spin;
 }

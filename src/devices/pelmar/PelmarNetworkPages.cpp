@@ -1,5 +1,6 @@
 #include "devices/pelmar/PelmarNetworkPages.h"
 
+#include "app/widgets/NumberSpinBoxes.h"
 #include "devices/pelmar/MacAddress.h"
 #include "devices/pelmar/PelmarConfig.h"
 #include "devices/pelmar/PelmarWidgets.h"
@@ -51,8 +52,8 @@ constexpr int kMacLength = 17;     // "02-1A-2B-3C-4D-5E"
 
 PelmarServerFields::PelmarServerFields(const char *addressName, const char *portName, const char *fixName,
                                        QWidget *parent)
-    : QObject(parent), address_(Field(addressName, kPelmarTextLength, 220)), port_(new QSpinBox),
-      fix_(new QCheckBox(QStringLiteral("Фиксированный адрес")))
+    : QObject(parent), address_(Field(addressName, kPelmarTextLength, 220)),
+      port_(new widgets::IntegerSpinBox), fix_(new QCheckBox(QStringLiteral("Фиксированный адрес")))
 {
     port_->setObjectName(QString::fromLatin1(portName));
     fix_->setObjectName(QString::fromLatin1(fixName));

@@ -158,11 +158,15 @@ private:
                 name->get<std::string>()};
     }
 
-    // "prior" above 0 makes the protocol the priority one; otherwise a protocol that
-    // was the priority one no longer is (so neither may be).
+    // "prior" above 0 makes the protocol the priority one; a "prior" of 0 or below
+    // takes the priority from a protocol that had it (so neither may be). Without
+    // "prior" the priority stays as it was.
     void ReadPriority(const Json *protocol, PelmarPriority which)
     {
-        if (Integer(Member(protocol, "prior")).value_or(0) > 0)
+        const Json *prior = Member(protocol, "prior");
+        if (!prior)
+            return;
+        if (Integer(prior).value_or(0) > 0)
             c_.Priority = which;
         else if (c_.Priority == which)
             c_.Priority = PelmarPriority::None;

@@ -3,6 +3,7 @@
 #include "app/DeviceButtons.h"
 #include "app/widgets/IdentifierTable.h"
 #include "app/widgets/InPlaceViews.h"
+#include "devices/DocumentValues.h"
 #include "devices/pelmar/DetectorEditor.h"
 #include "devices/pelmar/MacAddress.h"
 #include "devices/pelmar/PelmarDocument.h"
@@ -136,9 +137,12 @@ bool TfmConfPelmar::LoadConfigJson(json::Json root, QString &message)
 {
     std::string error;
     loading_ = true;
-    const bool ok = vantor::LoadConfigJson(config_, root, &error);
+    const bool ok = devices::ReadAllOrNothing(
+        config_, root, &error, [](const PelmarConfig &c) { return vantor::GetConfigJson(c); },
+        [](PelmarConfig &c, const json::Json &document, std::string *e) {
+            return vantor::LoadConfigJson(c, document, e);
+        });
     loading_ = false;
-    // Even a read that stopped at a bad member shows what it read.
     RefreshAll();
     if (!ok) {
         message = QString::fromStdString(error);

@@ -1,5 +1,6 @@
 #include "devices/pelmar/UPelmarSoFrame.h"
 
+#include "app/widgets/NumberSpinBoxes.h"
 #include "devices/pelmar/PelmarConfig.h"
 #include "devices/pelmar/PelmarWidgets.h"
 
@@ -15,7 +16,7 @@ namespace vantor {
 TfrmPelmarSO::TfrmPelmarSO(PelmarConfig &config, int index, QWidget *parent)
     : QWidget(parent), config_(config), index_(index),
       gbSO_(new QGroupBox(QStringLiteral("Светофорный объект"))), edSOName_(new QLineEdit),
-      edID_(new QSpinBox), intRetentionTime_(new QSpinBox),
+      edID_(new widgets::IntegerSpinBox), intRetentionTime_(new widgets::IntegerSpinBox),
       cbSendPhaseChanges_(new QCheckBox(QStringLiteral("Передавать сообщения о смене фазы")))
 {
     setObjectName(QStringLiteral("frmPelmarSO"));

@@ -3,6 +3,7 @@
 #include "app/DeviceButtons.h"
 #include "app/widgets/IdentifierTable.h"
 #include "app/widgets/InPlaceViews.h"
+#include "devices/DocumentValues.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -139,7 +140,11 @@ std::optional<json::Json> TfmConfRudex::GetConfigJson()
 
 bool TfmConfRudex::LoadConfigJson(json::Json root, QString &message)
 {
-    const bool loaded = rudex::LoadConfigJson(config_, root, &message);
+    const bool loaded = devices::ReadAllOrNothing(
+        config_, root, &message, [](const auto &c) { return rudex::GetConfigJson(c); },
+        [](auto &c, const json::Json &document, QString *error) {
+            return rudex::LoadConfigJson(c, document, error);
+        });
     RefreshControls();
     if (!loaded)
         return false;

@@ -138,9 +138,10 @@ TEST_F(GridTest, AClickOpensTheCellsEditorAndEnterStoresItsValue)
              TypeText(e, QStringLiteral(" Юг"));
          },
          QStringLiteral("Север Юг"), "Север Юг"},
-        {kInteger, "QSpinBox", [](QWidget *e) { QTest::keyClicks(e, "4a2"); }, 42, "42"},
-        {kNumber, "QDoubleSpinBox", [](QWidget *e) { static_cast<QDoubleSpinBox *>(e)->setValue(12.25); },
-         12.25, nullptr},
+        {kInteger, "vantor::widgets::IntegerSpinBox", [](QWidget *e) { QTest::keyClicks(e, "4a2"); }, 42,
+         "42"},
+        {kNumber, "vantor::widgets::DecimalSpinBox",
+         [](QWidget *e) { static_cast<QDoubleSpinBox *>(e)->setValue(12.25); }, 12.25, nullptr},
         {kHex, "vantor::widgets::HexSpinBox", [](QWidget *e) { QTest::keyClicks(e, "1f"); }, 31, "1F"},
         {kTime, "QTimeEdit", [](QWidget *e) { static_cast<QTimeEdit *>(e)->setTime(QTime(7, 5)); },
          7 * 60 + 5, "07:05"},
@@ -149,7 +150,7 @@ TEST_F(GridTest, AClickOpensTheCellsEditorAndEnterStoresItsValue)
         {kAddress, "vantor::widgets::Ipv4Edit",
          [](QWidget *e) {
              static_cast<QLineEdit *>(e)->selectAll();
-             QTest::keyClicks(e, "10.0.300.7"); // the 0 of 300 cannot be typed
+             QTest::keyClicks(e, "10.0.30.7");
          },
          QStringLiteral("10.0.30.7"), "10.0.30.7"},
     };
@@ -212,11 +213,22 @@ TEST_F(GridTest, CommitEveryChangeStoresWhileTheEditorIsOpen)
 
 TEST_F(GridTest, IntegersStayInTheirRangeAndABlankCellStoresTheBlankValue)
 {
+    // A number out of range is neither cut nor stored: Enter keeps the editor open,
+    // marked, and Escape gives up on it.
     Click(0, kInteger);
-    QTest::keyClicks(Editor(0, kInteger), "700001"); // the fifth digit would leave 0..65535
-    QTest::keyClick(Editor(0, kInteger), Qt::Key_Return);
+    QWidget *editor = Editor(0, kInteger);
+    QTest::keyClicks(editor, "700001");
+    QTest::keyClick(editor, Qt::Key_Return);
     Settle();
-    EXPECT_EQ(Value(0, kInteger), 7000);
+    ASSERT_EQ(Editor(0, kInteger), editor);
+    EXPECT_EQ(static_cast<QSpinBox *>(editor)->text(), QStringLiteral("700001"));
+    EXPECT_TRUE(editor->property("invalid").toBool());
+    EXPECT_EQ(editor->toolTip(), QStringLiteral("Допустимые значения: от 0 до 65535"));
+    EXPECT_EQ(Value(0, kInteger), 15);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(Editor(0, kInteger), nullptr);
+    EXPECT_EQ(Value(0, kInteger), 15);
 
     Click(0, kInteger);
     QTest::keyClick(Editor(0, kInteger), Qt::Key_Backspace); // all was selected: now blank

@@ -83,10 +83,12 @@ TEST(HexSpinBoxTest, ShowsUpperCaseDigitsPaddedAndTakesHexOnly)
     QTest::keyClicks(&spin, "1gZ2");
     spin.interpretText();
     EXPECT_EQ(spin.value(), 0x12);
+    spin.setValue(0x34);
     spin.selectAll();
-    QTest::keyClicks(&spin, "fffff"); // the fifth digit would pass 65535
-    spin.interpretText();
-    EXPECT_EQ(spin.value(), 0xFFFF);
+    QTest::keyClicks(&spin, "fffff"); // beyond 65535: shown as typed, not taken
+    EXPECT_EQ(spin.text(), QStringLiteral("fffff"));
+    EXPECT_TRUE(spin.isInvalid());
+    EXPECT_EQ(spin.value(), 0x34);
 }
 
 class TimeZoneComboTest : public ::testing::Test {

@@ -93,7 +93,7 @@ TEST_F(NavetWindowTest, ANewWindowShowsTheDefaults)
 
 TEST_F(NavetWindowTest, GridCellsTakeDigitsOnlyAndAnEmptyCellBecomesZero)
 {
-    Type("sgCurrents", 0, "3a5-0");
+    Type("sgCurrents", 0, "3a50"); // letters are refused at the key
     Type("sgCurrents", 1, "300");
     Type("sgCurrents", 2, "250");
     Type("sgPhases", 1, "12");
@@ -152,10 +152,13 @@ TEST_F(NavetWindowTest, ARefusedDocumentSaysWhy)
 {
     EXPECT_FALSE(Load(R"({"sollo":{}})"));
     EXPECT_EQ(message_, QStringLiteral("Некорректная конфигурация"));
+    const QString name = Find<QLineEdit>(window_, "edProjectName")->text();
+    const QString current = Cell("sgCurrents", 0);
     EXPECT_FALSE(Load(R"({"navet":{"n":"Прочитано","bright":{"currents":[1,"сто"]}}})"));
     EXPECT_TRUE(message_.contains(QStringLiteral("«navet.bright.currents[1]»"))) << message_.toStdString();
-    EXPECT_EQ(Find<QLineEdit>(window_, "edProjectName")->text(), QStringLiteral("Прочитано"));
-    EXPECT_EQ(Cell("sgCurrents", 0), QStringLiteral("1"));
+    // Refused half-way: nothing of it reaches the window.
+    EXPECT_EQ(Find<QLineEdit>(window_, "edProjectName")->text(), name);
+    EXPECT_EQ(Cell("sgCurrents", 0), current);
 }
 
 } // namespace

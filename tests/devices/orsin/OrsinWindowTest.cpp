@@ -283,8 +283,10 @@ TEST_F(OrsinWindowTest, LoadingShowsTheDocumentAndABadAddressIsReportedClearly)
     EXPECT_FALSE(Load(R"({"orsin":{"eth":{"ip":"192.168.O.1"}}})"));
     EXPECT_EQ(message_, QStringLiteral("Некорректное значение «orsin.eth.ip» (\"192.168.O.1\"): "
                                        "часть «O» не является числом."));
-    EXPECT_TRUE(Find<QCheckBox>(window_, "cbEthernet")->isChecked()); // read before the bad value
-    EXPECT_EQ(Grid().model()->rowCount(), 8);
+    // Refused half-way: what was read before the bad value does not reach the window.
+    EXPECT_FALSE(Find<QCheckBox>(window_, "cbEthernet")->isChecked());
+    EXPECT_EQ(Grid().model()->rowCount(), 6);
+    EXPECT_EQ(json::RenderCompact(*window_.GetConfigJson()), json::RenderCompact(*json::ParseObject(text)));
     EXPECT_FALSE(Load(R"({"vantor5":{}})"));
     EXPECT_EQ(message_, QStringLiteral("Некорректная конфигурация"));
 }

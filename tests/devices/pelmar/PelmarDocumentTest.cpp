@@ -226,7 +226,12 @@ TEST_F(PelmarDocumentTest, PriorityProtocol)
         {P::Gprs, R"({"gprs":{"prior":0},"eth":{"prior":1}})", P::Ethernet},
         {P::Gprs, R"({"gprs":{"prior":2},"eth":{"prior":1}})", P::Ethernet}, // Ethernet is read last
         {P::Ethernet, R"({"gprs":{"prior":0},"eth":{"prior":0}})", P::None},
-        {P::Gprs, R"({"gprs":{},"eth":{}})", P::None},
+        // Protocols without "prior" keep the priority the configuration had.
+        {P::Gprs, R"({"gprs":{},"eth":{}})", P::Gprs},
+        {P::Ethernet, R"({"gprs":{"apn":"x"},"eth":{"ping":true}})", P::Ethernet},
+        {P::Ethernet, R"({"gprs":{"prior":1},"eth":{}})", P::Gprs},
+        {P::Gprs, R"({"gprs":{},"eth":{"prior":1}})", P::Ethernet},
+        {P::Ethernet, R"({"gprs":{},"eth":{"prior":0}})", P::None},
         {P::Gprs, R"({"eth":{"prior":0}})", P::Gprs}, // no "gprs": its mark stays
         {P::Ethernet, R"({"gprs":{"prior":0}})", P::Ethernet},
         {P::None, R"({})", P::None},

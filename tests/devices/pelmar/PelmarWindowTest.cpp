@@ -233,19 +233,23 @@ TEST_F(PelmarWindowTest, ReadingAndItsRules)
     EXPECT_EQ(blocks->model()->index(0, 1, bod).data().toString(), "Север [1]"); // sensor 1
     EXPECT_EQ(blocks->model()->index(1, 1, bod).data().toString(), "[нет]");     // sensor 2
 
-    // A document read in part: the message names the member, what came before shows.
+    // A document refused half-way: the message names the member, and nothing of it
+    // reaches the window.
+    const QString title = Find<QLineEdit>("edObjectTitle")->text();
+    const QStringList tabs = ObjectTabs();
+    const Json before = *window_.GetConfigJson();
     QString message;
     EXPECT_FALSE(Load(R"({"name":"Ленина","eth":{"en":true,"server":{"url":"srv:80a"}},"web":{"en":false}})",
                       &message));
     EXPECT_TRUE(message.contains("«revur.eth.server.url»")) << message.toStdString();
-    EXPECT_EQ(Find<QLineEdit>("edObjectTitle")->text(), "Ленина");
-    EXPECT_EQ(Find<QLineEdit>("edServerIP")->text(), "srv");
-    EXPECT_TRUE(Find<QGroupBox>("gbWeb")->isChecked()); // not reached
-    EXPECT_EQ(ObjectTabs(), QStringList{});             // "so" was started afresh
+    EXPECT_EQ(Find<QLineEdit>("edObjectTitle")->text(), title);
+    EXPECT_NE(Find<QLineEdit>("edServerIP")->text(), "srv");
+    EXPECT_EQ(ObjectTabs(), tabs);
+    EXPECT_EQ(*window_.GetConfigJson(), before);
 
     EXPECT_FALSE(window_.LoadConfigJson(Json{{"vantor5", Json::object()}}, message));
     EXPECT_EQ(message, "Некорректная конфигурация");
-    EXPECT_EQ(Find<QLineEdit>("edObjectTitle")->text(), "Ленина");
+    EXPECT_EQ(Find<QLineEdit>("edObjectTitle")->text(), title);
 }
 
 TEST_F(PelmarWindowTest, AZoneFromAnotherComputerIsShownAndSurvivesEditing)

@@ -131,13 +131,16 @@ TEST_F(RudexWindowTest, ControlsStoreTheirValuesAndADocumentWithoutEnLeavesTheGr
     ASSERT_TRUE(window_.keptConfig());
 }
 
-TEST_F(RudexWindowTest, ARefusedDocumentSaysWhyAndShowsWhatWasRead)
+TEST_F(RudexWindowTest, ARefusedDocumentSaysWhyAndLeavesTheWindowAsItWas)
 {
     EXPECT_FALSE(Load(R"({"navet":{}})"));
     EXPECT_EQ(message_, QStringLiteral("Некорректная конфигурация"));
+    const QString name = Find<QLineEdit>(window_, "edName")->text();
+    const json::Json before = *window_.GetConfigJson();
     EXPECT_FALSE(Load(R"({"whmeter":{"en":true,"name":"До ошибки","id":"x"}})"));
     EXPECT_EQ(message_, QStringLiteral("Некорректное значение «whmeter.id» (\"x\"): ожидается целое число."));
-    EXPECT_EQ(Find<QLineEdit>(window_, "edName")->text(), QStringLiteral("До ошибки"));
+    EXPECT_EQ(Find<QLineEdit>(window_, "edName")->text(), name);
+    EXPECT_EQ(*window_.GetConfigJson(), before);
     EXPECT_FALSE(window_.keptConfig());
 }
 

@@ -19,6 +19,12 @@ const VdlBlockModel kVdlBlockModel = {
 #elif TEST_MODEL == 3
 const VdlBlockModel kVdlBlockModel = {103, 2,        "Гамма", 2, "Тестовые блоки 2", 0, 1024, 4, 10,
                                       2,   kOutputs, 4,       2};
+#elif TEST_MODEL == 4
+/* A plug-in of the device world: its texts are Windows-1251 ("Блок 1251", "Блоки",
+ * outputs "1к" and "1з"). */
+static const VdlOutput kSingleByteOutputs[] = {{"1\xEA", VDL_MASK_RED}, {"1\xE7", VDL_MASK_GREEN}};
+const VdlBlockModel kVdlBlockModel = {
+    104, 1, "\xC1\xEB\xEE\xEA 1251", 4, "\xC1\xEB\xEE\xEA\xE8", 0, 1024, 4, 10, 2, kSingleByteOutputs, 2, 0};
 #else
 #error unknown TEST_MODEL
 #endif
