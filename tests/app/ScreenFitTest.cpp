@@ -41,6 +41,15 @@ TEST(ScreenFit, PlaceBesideKeepsTheAnchorUncovered)
         EXPECT_EQ(place, c.expected) << c.where;
         EXPECT_FALSE(place.intersects(c.anchor)) << c.where;
     }
-    // No side is free: the window still lands wholly on the screen.
+    // No side has room for the whole window: the roomiest side takes it made smaller
+    // (a 1024 x 768 screen, the programmer at the top left).
+    const QRect small(0, 0, 1024, 738);
+    const QRect programmer(20, 40, 610, 330);
+    const QRect shrunk = PlaceBeside(programmer, QSize(760, 420), small);
+    EXPECT_TRUE(small.contains(shrunk));
+    EXPECT_FALSE(shrunk.intersects(programmer));
+    EXPECT_GE(shrunk.width(), 360);
+    EXPECT_GE(shrunk.height(), 200);
+    // Not even that much room: the window still lands wholly on the screen.
     EXPECT_TRUE(screen.contains(PlaceBeside({0, 0, 1280, 800}, log, screen)));
 }
