@@ -8,6 +8,7 @@
 #include "devices/pelmar/PelmarConfig.h"
 #include "devices/pelmar/PelmarDocument.h"
 #include "devices/rudex/RudexConfig.h"
+#include "devices/sollo/SolloConfig.h"
 #include "link/Checksums.h"
 #include "link/Packet.h"
 #include "link/pr_dataProvider.h"
@@ -140,6 +141,11 @@ std::string FuzzDeviceDocuments(const std::uint8_t *data, std::size_t size)
             "navet", *document, [] { return std::make_unique<navet::NavetConfig>(); },
             [](navet::NavetConfig &c, const json::Json &doc) { return navet::LoadConfigJson(c, doc); },
             [](const navet::NavetConfig &c) { return navet::GetConfigJson(c); });
+    if (problem.empty())
+        problem = CheckRoundTrip(
+            "sollo", *document, [] { return std::make_unique<sollo::TRodadodDevice>(); },
+            [](sollo::TRodadodDevice &c, const json::Json &doc) { return sollo::LoadConfigJson(c, doc); },
+            [](const sollo::TRodadodDevice &c) { return sollo::GetConfigJson(c); });
     return problem;
 }
 

@@ -1,6 +1,7 @@
 #include "devices/sollo/Sollo3Types.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -17,6 +18,11 @@ bool TSound::LoadFromFile(const QString &filePath)
 {
     Clear();
     path = filePath;
+    // Only a regular file of a size a device could hold a part of: a document naming a
+    // device file (/dev/zero) or a pipe must not hang the program or fill its memory.
+    const QFileInfo info(filePath);
+    if (!info.isFile() || info.size() > kMaxFileBytes)
+        return false;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return false;

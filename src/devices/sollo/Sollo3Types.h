@@ -36,8 +36,12 @@ public:
     TSound(const TSound &) = delete;
     TSound &operator=(const TSound &) = delete;
 
+    // The largest sound file taken (the device holds 10 MiB of sounds in all).
+    static constexpr qint64 kMaxFileBytes = 64ll * 1024 * 1024;
+
     // Clears the sound, keeps the path and reads the whole file into the data.
-    // False (and no data) when the file cannot be read.
+    // False (and no data) when the file cannot be read, is no regular file (a device
+    // or a pipe) or is larger than kMaxFileBytes.
     bool LoadFromFile(const QString &path);
     // Drops the data and the path; name, volume and type stay.
     virtual void Clear();

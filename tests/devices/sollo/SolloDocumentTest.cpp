@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace vantor;
 using namespace vantor::sollo;
 
@@ -127,6 +129,24 @@ TEST(SolloDocumentTest, SoundsLoadTheirFilesAndMissingFilesKeepPathsAndTacts)
     EXPECT_EQ(written["files"][1]["file"], missing.toStdString());
     EXPECT_EQ(json::RenderCompact(written["progs"]["green"][0]["tacts"]),
               R"([{"sec":1,"file":2,"rep":-1},{"sec":2,"file":1,"rep":-1}])");
+}
+
+// A document naming a device file, a folder or a pipe as a sound: read at once, without
+// data and with its path kept, instead of reading for ever.
+TEST(SolloDocumentTest, SoundsThatAreNoRegularFilesAreNotRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {QStringLiteral("/dev/zero"), dir.path(), pipe}) {
+        const std::string text = R"({"sollo":{"files":[{"file":")" + path.toStdString() + R"(","n":"x"}]}})";
+        TRodadodDevice device;
+        ASSERT_TRUE(LoadConfigJson(device, Document(text))) << path.toStdString();
+        ASSERT_EQ(device.Sounds.Count(), 1);
+        EXPECT_FALSE(device.Sounds.At(0)->HasData()) << path.toStdString();
+        EXPECT_EQ(device.Sounds.At(0)->path, path);
+    }
 }
 
 TEST(SolloDocumentTest, UnusableValuesStopTheReadNamingTheMemberAndKeepWhatWasRead)
