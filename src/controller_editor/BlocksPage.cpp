@@ -100,16 +100,22 @@ void BlocksPage::Refresh()
     for (TfrmVantorBlock *frame : BlockFrames())
         frame->Refresh();
     UpdateCaptions();
+    ShowEmptyPanel();
     heads_->RebuildKeepingView(*vtSemaphores_);
 }
 
-void BlocksPage::RebuildBlockPages()
+void BlocksPage::ReleaseObjects()
 {
     while (pgcBlocks_->count() > 0) {
         QWidget *page = pgcBlocks_->widget(0);
         pgcBlocks_->removeTab(0);
         delete page;
     }
+}
+
+void BlocksPage::RebuildBlockPages()
+{
+    ReleaseObjects();
     for (TController *block : config_.Blocks)
         AddBlockPage(*block);
     ShowEmptyPanel();

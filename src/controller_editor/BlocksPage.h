@@ -30,6 +30,7 @@ public:
 
     void Refresh() override;
     // "+": the block-model menu built from the plug-in registry.
+    void ReleaseObjects() override;
     void FillAddMenu(QMenu &menu) override;
     // "–": deletes the current block.
     void DeleteSelected() override;

@@ -61,15 +61,21 @@ void ObjectsPage::Refresh()
     for (TfrmSOObject *frame : frames)
         frame->Refresh();
     UpdateTabs();
+    ShowEmptyPanel();
 }
 
-void ObjectsPage::RebuildObjectPages()
+void ObjectsPage::ReleaseObjects()
 {
     while (pgcObjects_->count() > 0) {
         QWidget *page = pgcObjects_->widget(0);
         pgcObjects_->removeTab(0);
         delete page;
     }
+}
+
+void ObjectsPage::RebuildObjectPages()
+{
+    ReleaseObjects();
     for (TSOObject *object : config_.Objects)
         AddObjectPage(*object);
     UpdateTabs();

@@ -24,6 +24,7 @@ public:
     explicit ObjectsPage(TVantorConfig &config, QWidget *parent = nullptr);
 
     void Refresh() override;
+    void ReleaseObjects() override;
     void FillAddMenu(QMenu &menu) override;
     void FillDeleteMenu(QMenu &menu) override;
     // Shows the finding's object and, where it names one, its phase, cycle or plan.

@@ -181,8 +181,13 @@ bool TfmConfVantor::LoadConfigJson(json::Json root, QString &message)
 {
     std::string error;
     std::vector<std::string> warnings;
+    // The reader replaces the configuration's objects: pages let go of them first (a new
+    // object may even take a freed one's address, so a page cannot tell by comparing).
+    for (const auto &[page, widget] : pages_)
+        widget->ReleaseObjects();
     if (!vantor::LoadConfigJson(*config_, root, &error, &warnings)) {
         message = QString::fromStdString(error);
+        RefreshAllPages();
         return false;
     }
     RefreshAllPages();

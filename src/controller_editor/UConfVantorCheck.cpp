@@ -57,7 +57,7 @@ void TfmConfVantor::SetUpSafetyCheck(QBoxLayout *bar, QBoxLayout *layout)
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splCheck"));
     splitter->setChildrenCollapsible(false);
-    layout->replaceWidget(pgcMain_, splitter);
+    delete layout->replaceWidget(pgcMain_, splitter); // the item that held the pages is ours to free
     splitter->addWidget(pgcMain_);
     splitter->addWidget(check_);
     splitter->setStretchFactor(0, 3);

@@ -21,6 +21,9 @@ public:
     // Shows the configuration as it is now (the page was opened, or a document was
     // loaded).
     virtual void Refresh() = 0;
+    // A document is about to replace the configuration's objects: drop every widget or
+    // model that refers to them (the next Refresh builds them anew).
+    virtual void ReleaseObjects() {}
 
     // "+": fills the menu shown below the button; a page that adds nothing leaves it
     // empty.

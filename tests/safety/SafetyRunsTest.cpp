@@ -131,7 +131,8 @@ TEST_F(SafetyExampleTest, TheExampleIntersectionHasNoErrorAndChecksQuickly)
 
 TEST_F(SafetyExampleTest, VariantsGiveTheExpectedFindings)
 {
-    TSOObject &object = *config_.Objects[0];
+    // Each variant starts from a freshly built example: the changes reach its objects
+    // through config_ when they run.
     const struct {
         const char *name;
         std::function<void()> change;
@@ -140,7 +141,7 @@ TEST_F(SafetyExampleTest, VariantsGiveTheExpectedFindings)
         std::vector<int> directions;
     } variants[] = {
         {"Mira switched on in Lenina's phase",
-         [&] { object.Phases[0]->Entries[1]->State = 2; },
+         [&] { config_.Objects[0]->Phases[0]->Entries[1]->State = 2; },
          safety_code::kPhaseConflict,
          SafetySeverity::Error,
          {1, 2}},
